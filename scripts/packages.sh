@@ -1,0 +1,5 @@
+# Debian packages of the build and of the tests (sourced by run.sh and test.sh).
+BUILD_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libfreetype-dev
+  fonts-liberation2 librsvg2-bin)
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  xvfb xauth xdotool imagemagick x11-xkb-utils)
