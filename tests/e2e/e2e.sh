@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# End-to-end cases: e2e.sh CASE PROGRAM EXPECTED_TITLE
+# Screenshots go to $E2E_SHOTS (default: a folder inside the temporary work folder).
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/lib.sh"
+case_name="$1"; program="$2"; title="$3"
+
+near() {  # near "r,g,b" "r,g,b" TOLERANCE
+  local IFS=,; local a=($1) b=($2)
+  for i in 0 1 2; do
+    local d=$(( ${a[$i]%.*} - ${b[$i]} )); d=${d#-}
+    [ "$d" -le "$3" ] || return 1
+  done
+}
+
+case "$case_name" in
+window)
+  # The window opens with its title and size, draws the chooser, and Escape held down
+  # ends the program with status 0, leaving the folder "bank" beside the program.
+  e2e_setup "$program"
+  e2e_start
+  [ "$(xdotool getwindowname "$E2E_WID")" = "$title" ] || fail "title: $(xdotool getwindowname "$E2E_WID")"
+  xdotool getwindowgeometry "$E2E_WID" | grep -q 'Geometry: 800x600' || fail "size: $(xdotool getwindowgeometry "$E2E_WID")"
+  e2e_shot start
+  px="$(e2e_pixel 700 40)"
+  near "$px" "166,178,178" 30 || fail "top band pixel is $px"
+  e2e_hold_escape
+  e2e_wait_exit 10
+  [ "$E2E_STATUS" -eq 0 ] || fail "exit status $E2E_STATUS"
+  [ -d "$E2E_WORK/bank" ] || fail "bank was not created"
+  ;;
+bank_file)
+  # A file named "bank" blocks the folder without a message; the program runs as usual.
+  # Started from another folder, it still works beside its own file.
+  e2e_setup "$program"
+  echo "not a folder" >"$E2E_WORK/bank"
+  elsewhere="$(mktemp -d)"
+  e2e_start "$elsewhere"
+  e2e_shot bank_file
+  e2e_hold_escape
+  e2e_wait_exit 10
+  [ "$E2E_STATUS" -eq 0 ] || fail "exit status $E2E_STATUS"
+  [ -f "$E2E_WORK/bank" ] || fail "the file bank was replaced"
+  [ -z "$(ls -A "$elsewhere")" ] || fail "the program wrote into the folder it was started from"
+  rmdir "$elsewhere"
+  ;;
+no_display)
+  # Without a display: one clear line on standard error and a non-zero status.
+  E2E_WORK="$(mktemp -d)"; trap e2e_cleanup EXIT
+  cp "$program" "$E2E_WORK/qel2013"
+  set +e
+  env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 \
+    "$E2E_WORK/qel2013" >"$E2E_WORK/out" 2>"$E2E_WORK/err"
+  status=$?
+  set -e
+  [ "$status" -ne 0 ] || fail "status 0 without a display"
+  [ "$(wc -l <"$E2E_WORK/err")" -eq 1 ] || { cat "$E2E_WORK/err"; fail "stderr is not one line"; }
+  echo "stderr: $(cat "$E2E_WORK/err")"
+  ;;
+create_box)
+  # New box "Englisch": new-box button, type, create, answer the notification; the empty
+  # file exists and its tile shows; the tile opens the main menu; back returns to the
+  # chooser; the quit button ends the program with status 0.
+  e2e_setup "$program"
+  e2e_start
+  e2e_click 400 40           # new box
+  e2e_type Englisch
+  e2e_shot prompt
+  e2e_click 400 40           # create
+  e2e_answer_box
+  [ -f "$E2E_WORK/bank/Englisch.qel2013" ] || fail "bank/Englisch.qel2013 missing"
+  [ ! -s "$E2E_WORK/bank/Englisch.qel2013" ] || fail "new box is not empty"
+  sleep 0.3
+  e2e_shot chooser_with_tile
+  tile="$(e2e_pixel 500 200)"
+  near "$tile" "166,178,178" 60 || fail "no tile at (400, 120): pixel $tile"
+  e2e_click 500 190          # the tile: opens the box
+  e2e_shot main_menu
+  grep -q 'Index.LoadIndex() failed' "$E2E_WORK/.stdout" && fail "box did not load"
+  e2e_click 50 40            # main menu: back
+  sleep 0.2
+  e2e_shot back_in_chooser
+  kill -0 "$E2E_PID" || fail "program ended on the back button"
+  e2e_click 50 40            # chooser: quit
+  e2e_wait_exit 10
+  [ "$E2E_STATUS" -eq 0 ] || fail "exit status $E2E_STATUS"
+  ;;
+*)
+  fail "unknown case $case_name"
+  ;;
+esac
+echo "PASS: $case_name"

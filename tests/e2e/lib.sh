@@ -1,0 +1,115 @@
+# Helpers for the end-to-end tests: the real program in a temporary folder, in a real
+# window on a private Xvfb display, driven with xdotool and judged by its exit status,
+# what it prints, the files it writes and screenshots.
+set -euo pipefail
+
+E2E_WORK=""
+E2E_XPID=""
+E2E_PID=""
+E2E_WID=""
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+e2e_cleanup() {
+  [ -n "$E2E_PID" ] && kill "$E2E_PID" 2>/dev/null || true
+  [ -n "$E2E_XPID" ] && kill "$E2E_XPID" 2>/dev/null || true
+  if [ -n "$E2E_WORK" ] && [ -z "${E2E_KEEP:-}" ]; then rm -rf "$E2E_WORK"; fi
+}
+
+# e2e_setup PROGRAM: a temporary folder holding a copy of the program, and a display.
+e2e_setup() {
+  E2E_WORK="$(mktemp -d)"
+  trap e2e_cleanup EXIT
+  cp "$1" "$E2E_WORK/qel2013"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$E2E_WORK/.display" \
+    2>"$E2E_WORK/.xvfb.log" &
+  E2E_XPID=$!
+  for _ in $(seq 200); do [ -s "$E2E_WORK/.display" ] && break; sleep 0.05; done
+  [ -s "$E2E_WORK/.display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(cat "$E2E_WORK/.display")"
+  setxkbmap de 2>/dev/null || true
+  # SDL and X11 keep allocations to the end of the process; leaks there are not ours.
+  export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}"
+  export SDL_AUDIODRIVER=dummy
+}
+
+# e2e_start [DIR]: starts the program from DIR (default: its own folder) and waits
+# for its window.
+e2e_start() {
+  local from="${1:-$E2E_WORK}"
+  (cd "$from" && exec "$E2E_WORK/qel2013" >"$E2E_WORK/.stdout" 2>"$E2E_WORK/.stderr") &
+  E2E_PID=$!
+  E2E_WID=""
+  for _ in $(seq 200); do
+    E2E_WID="$(xdotool search --onlyvisible --name '^Qel 2013 - ' 2>/dev/null | head -n 1 || true)"
+    [ -n "$E2E_WID" ] && break
+    kill -0 "$E2E_PID" 2>/dev/null || { cat "$E2E_WORK/.stderr" >&2; fail "program ended early"; }
+    sleep 0.05
+  done
+  [ -n "$E2E_WID" ] || fail "no window appeared"
+  sleep 0.5  # start-up runs to the first frames of the loop
+}
+
+# e2e_wait_exit SECONDS: waits for the program to end; sets E2E_STATUS.
+e2e_wait_exit() {
+  local limit=$(( ${1:-10} * 20 ))
+  for _ in $(seq "$limit"); do
+    kill -0 "$E2E_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$E2E_PID" 2>/dev/null && fail "program still running"
+  set +e; wait "$E2E_PID"; E2E_STATUS=$?; set -e
+  E2E_PID=""
+}
+
+# Holds Escape down across several frames (a press shorter than a frame is not seen).
+e2e_hold_escape() {
+  xdotool mousemove --window "$E2E_WID" 400 590
+  xdotool windowfocus --sync "$E2E_WID" 2>/dev/null || true
+  xdotool keydown Escape; sleep 0.4; xdotool keyup Escape
+}
+
+# e2e_click X Y: a left click at window coordinates, then time for a few frames.
+e2e_click() {
+  xdotool mousemove --window "$E2E_WID" "$1" "$2"
+  sleep 0.15
+  xdotool click 1
+  sleep 0.3
+}
+
+e2e_type() {
+  xdotool windowfocus --sync "$E2E_WID" 2>/dev/null || true
+  xdotool type --delay 120 "$1"
+  sleep 0.3
+}
+
+# e2e_answer_box: waits for a message box (a second window with the program's title)
+# and answers it with Return.
+e2e_answer_box() {
+  local box=""
+  for _ in $(seq 100); do
+    box="$(xdotool search --onlyvisible --name '^Qel 2013 - ' 2>/dev/null | grep -vx "$E2E_WID" | head -n 1 || true)"
+    [ -n "$box" ] && break
+    sleep 0.05
+  done
+  [ -n "$box" ] || fail "no message box appeared"
+  xdotool mousemove --window "$box" 10 10
+  xdotool windowfocus --sync "$box" 2>/dev/null || true
+  sleep 0.2
+  xdotool key Return
+  sleep 0.4
+}
+
+# e2e_shot NAME: a screenshot of the window, kept beside the test log.
+e2e_shot() {
+  local dir="${E2E_SHOTS:-$E2E_WORK/shots}"
+  mkdir -p "$dir"
+  import -window "$E2E_WID" "$dir/$1.png"
+  echo "screenshot: $dir/$1.png"
+}
+
+# e2e_pixel X Y: the colour of a window pixel as "r,g,b".
+e2e_pixel() {
+  import -window "$E2E_WID" -crop "1x1+$1+$2" -depth 8 txt:- | tail -n 1 |
+    sed -E 's/.*\(([0-9.]+),([0-9.]+),([0-9.]+).*/\1,\2,\3/' | cut -d, -f1-3
+}
