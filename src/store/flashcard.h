@@ -1,0 +1,60 @@
+// classFlashCard: one vocabulary card, its level-promotion rule and its record of
+// eleven 8-bit lines in a box file.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "platform/tlist.h"
+
+class classFlashCard : public TObject {
+ public:
+  std::u16string createDate;
+  std::u16string createTime;
+  std::u16string changedDate;   // only read from and written back to the box file
+  std::u16string changedTime;
+  int32_t rightPoints = 0;
+  int32_t falsePoints = 0;
+  int32_t level = 0;
+  int32_t points = 0;           // only read from and written back to the box file
+  std::u16string description_1;       // the solution word
+  std::u16string description_2;       // the question word
+  std::u16string specialDescription;
+  // Marks of the running test; never stored.
+  int32_t statusInTest = 0;           // 0 not answered, 1 right, 2 wrong
+  std::u16string statusInTestInput;
+  int32_t statusInTestLevelUp = 0;
+
+  // Makes a new card and appends it to flashCardList; the caller takes it as
+  // flashCardList.Last(). Returns 0.
+  static int Create();
+  // Fills a new card and prints "BasicData = date-time| d_1=... d_2=...". Returns 0.
+  int BasicData(std::u16string_view createDate, std::u16string_view createTime,
+                std::u16string_view description_1, std::u16string_view description_2,
+                std::u16string_view specialDescription);
+  // Writes or reads the card's eleven lines; a null stream does nothing. Return 0.
+  int SaveToStream(plat::TStream* stream);
+  int LoadFromStream(plat::TStream* stream);
+  // Raises the level by one step when the score passes the bound of the current level.
+  // Returns 1 when it rose, else 0; the result is also kept in statusInTestLevelUp.
+  int CheckFlashCardLevelStatus();
+
+  std::u16string GetDescription_1();
+  std::u16string GetDescription_2();
+  std::u16string GetSpecialDescription();
+  std::u16string GetCreateDate();
+  std::u16string GetCreateTime();
+  std::u16string GetChangedDate();
+  std::u16string GetChangedTime();
+  int SetDescription_1(std::u16string_view text);
+  int SetDescription_2(std::u16string_view text);
+  int SetSpecialDescription(std::u16string_view text);
+  int SetChangedDate(std::u16string_view text);
+  int SetChangedTime(std::u16string_view text);
+};
+
+extern TList<classFlashCard> flashCardList;  // every card made, in the order of making
+extern int32_t flashCardListCount;           // raised by every Create
