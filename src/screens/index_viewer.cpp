@@ -1,0 +1,40 @@
+#include "screens/index_viewer.h"
+
+#include "platform/platform.h"
+
+TList<classLowUIIndexViewer> indexViewerList;
+
+namespace {
+
+constexpr std::u16string_view kBoxExtension = u".qel2013";
+
+}  // namespace
+
+int classLowUIIndexViewer::Create(const std::u16string& name, const std::u16string& changeDate) {
+  auto entry = std::make_shared<classLowUIIndexViewer>();
+  indexViewerList.Append(entry);
+  entry->Name = name;
+  entry->LastChangeDate = changeDate;
+  return 0;
+}
+
+int classLowUIIndexViewer::Refresh() {
+  plat::DirPtr dir = plat::ReadDir(u"bank");
+  for (;;) {
+    // The name is used exactly as listed, so a name that is not valid UTF-8 still
+    // leads back to its file; trimming only decides whether the listing has ended.
+    const std::u16string name = plat::NextFile(dir.get());
+    if (plat::Trim32(name).empty()) break;
+    const std::u16string path = u"bank/" + name;
+    if (plat::FileType(path) != 1) continue;
+    if (!name.ends_with(kBoxExtension)) continue;
+    Create(name, plat::IntToText(plat::FileTime(path)));
+  }
+  plat::CloseDir(dir.get());
+  return 0;
+}
+
+int classLowUIIndexViewer::Reset() {
+  indexViewerList.Clear();
+  return 0;
+}

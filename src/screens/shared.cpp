@@ -1,0 +1,5 @@
+#include "screens/shared.h"
+
+std::shared_ptr<classIndex> currentIndex;
+std::u16string inputText;
+int32_t lastMouseZ = 0;

@@ -1,0 +1,163 @@
+#include "screens/ui_choose_index.h"
+
+#include "screens/index_viewer.h"
+#include "screens/shared.h"
+
+namespace {
+
+constexpr int kScrollStep = 160;
+constexpr int kLabelLength = 18;
+constexpr int kNameLength = 30;
+
+void SetGrey() { plat::SetColor(50, 50, 50); }
+void SetWhite() { plat::SetColor(255, 255, 255); }
+
+}  // namespace
+
+int classUIChooseIndex::Create() {
+  auto screen = std::make_shared<classUIChooseIndex>();
+  uiList.Append(screen);
+  screen->positionX = 0;
+  screen->positionY = 0;
+  ++uiCount;
+  return 0;
+}
+
+int classUIChooseIndex::Reset() {
+  state = -1;
+  menuScrollState = kScrollStep;
+  countFlashCards = 0;
+  inputText.clear();
+  countIndexView = 0;
+  return 0;
+}
+
+int classUIChooseIndex::UpdateRender() {
+  switch (state) {
+    case -1:
+      // This frame draws nothing: it shows the background alone.
+      classLowUIIndexViewer::Reset();
+      classLowUIIndexViewer::Refresh();
+      countIndexView = indexViewerList.Count();
+      state = 0;
+      break;
+    case 0:
+      UpdateList();
+      break;
+    case 1:
+      UpdatePrompt();
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+void classUIChooseIndex::UpdateList() {
+  const int px = positionX, py = positionY;
+  ui::DrawSlot(19, px, py);
+  ui::DrawSlot(23, px + 2, py + 1);
+  ui::DrawSlot(27, px + 350, py + 1);
+
+  if (ui::ButtonHot(px + 350, py + 1)) {
+    if (ui::TakeClick()) state = 1;
+  } else if (ui::ButtonHot(px + 2, py + 1)) {
+    if (mouseClicked) plat::End(0);
+  }
+
+  // One step per frame, however far the wheel turned.
+  const int32_t wheel = plat::MouseZ();
+  if (wheel > lastMouseZ && menuScrollState - kScrollStep >= 0) menuScrollState -= kScrollStep;
+  if (wheel < lastMouseZ && menuScrollState + kScrollStep < countIndexView * kScrollStep) {
+    menuScrollState += kScrollStep;
+  }
+  lastMouseZ = wheel;
+
+  SetGrey();
+  classUI::UIDrawText(u"Karteikästen", 350, 95);
+  SetWhite();
+  ui::SelectFont(3);
+
+  UpdateTiles();
+  SetWhite();
+}
+
+void classUIChooseIndex::UpdateTiles() {
+  int n = 0;
+  std::u16string clicked;
+  bool open = false;
+  indexViewerList.Walk([&](const std::shared_ptr<classLowUIIndexViewer>& entry) {
+    ++n;
+    // The first entry of every row stands in the right column.
+    const int x = (n % 2 == 1) ? 400 : 50;
+    const int y = kScrollStep * ((n + 1) / 2) - menuScrollState + 120;
+    if (!(105 < y && y < 580)) return true;
+
+    ui::DrawSlot(28, x, y);
+    SetGrey();
+    classUI::UIDrawText(std::u16string_view(entry->Name).substr(0, kLabelLength), x + 15, y + 100);
+    SetWhite();
+
+    if (!classUI::RectOverlap(plat::MouseX(), plat::MouseY(), x + 5, y + 5, 182, 132)) return true;
+    ui::DrawSlot(29, x, y);
+    if (!ui::TakeClick()) return true;
+    clicked = entry->Name;
+    open = true;
+    return false;
+  });
+  if (open) OpenBox(clicked);
+}
+
+void classUIChooseIndex::OpenBox(const std::u16string& name) {
+  // A new box object every time; one opened before stays in indexList.
+  classIndex::Create();
+  currentIndex = indexList.Last();
+  currentIndex->BasicData(name);
+  currentIndex->LoadIndex();
+  ui::SwitchTo(u"classUIMain");
+}
+
+void classUIChooseIndex::UpdatePrompt() {
+  const int px = positionX, py = positionY;
+  ui::DrawSlot(9, px + 2, py + 1);
+  ui::DrawSlot(7, px + 350, py + 1);
+  ui::DrawSlot(24, px, py + 200);
+
+  if (ui::ButtonHot(px + 350, py + 1)) {
+    if (ui::TakeClick()) CreateBox();
+  } else if (ui::ButtonHot(px + 2, py + 1)) {
+    if (ui::TakeClick()) ui::SwitchTo(u"classUIChooseIndex");
+  }
+
+  ui::SelectFont(4);
+  SetGrey();
+  classUI::UIDrawText(u"Gebe einen Namen für die neue Kartei ein: ", 100, 250);
+  classUI::UIDrawText(inputText + u"|", 115, 280);
+  inputText = classUI::GetInput(inputText, kNameLength);
+  ui::SelectFont(3);
+  SetWhite();
+}
+
+void classUIChooseIndex::CreateBox() {
+  const std::u16string failed =
+      u"Die Kartei " + inputText + u" nicht erstellt werden. Bitte versuche es erneut.";
+  // A "/" would reach outside "bank" and a 0 character would cut the path short.
+  if (inputText.find_first_of(std::u16string_view(u"/\0", 2)) != std::u16string::npos) {
+    plat::Notify(failed, false);
+  } else {
+    const std::u16string path = u"bank/" + inputText + u".qel2013";
+    if (plat::FileType(path) == 1) {
+      plat::Notify(u"Es existiert bereits eine Kartei mit diesem Namen.", true);
+    } else {
+      plat::StreamPtr file = plat::WriteFile(path);
+      // The box counts as created only when its empty file has reached the disk.
+      if (!file || !file->Close()) {
+        plat::Notify(failed, false);
+      } else {
+        plat::Notify(u"Die Kartei " + inputText + u" wurde erfolgreich erstellt.", false);
+        ui::SwitchTo(u"classUIChooseIndex");
+      }
+    }
+  }
+  inputText.clear();
+}

@@ -1,0 +1,23 @@
+// classUIDrawIndex: the box overview, drawn below the main menu while it is current.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/ui.h"
+
+class classUIDrawIndex : public classUI {
+ public:
+  int32_t state = 0;               // -1 centre in the next frame, 0 idle, 1 slide back, 2 slide on
+  int32_t progress = 0;            // pixels left in the running slide
+  int32_t scrollState = 0;         // horizontal position of the card strip
+  int32_t scollSpeed = 10;         // base step of a slide, pixels per frame
+  int32_t currentFlashCardID = 0;  // current card, counted from 1
+  int32_t positionX = 0;
+  int32_t positionY = 0;
+
+  classUIDrawIndex() = default;
+
+  static int Create();
+  int Reset();
+  int UpdateRender();
+};

@@ -1,0 +1,91 @@
+#include "shell/app.h"
+
+#include "media/builtin_media.h"
+#include "platform/platform.h"
+#include "screens/index_viewer.h"
+#include "shell/resources.h"
+#include "shell/ui.h"
+#include "store/flashcard.h"
+#include "store/index.h"
+
+namespace {
+
+bool appEntryRan = false;
+bool appMainRan = false;
+plat::TimerPtr frameTimer;
+
+constexpr int kWindowWidth = 800;
+constexpr int kWindowHeight = 600;
+constexpr int kRefreshHz = 60;
+constexpr int kFramesPerSecond = 40;
+constexpr int kLoadingFontSize = 12;
+
+// Our window icon is built into the program as PNG data; the largest size is used.
+int SetWindowIcon() {
+  if (kWindowIconCount > 0) plat::SetWindowIcon(kWindowIcons[0].data, kWindowIcons[0].size);
+  return 0;
+}
+
+void ShowLoadingFrame() {
+  plat::Cls();
+  plat::SetColor(128, 128, 188);
+  classUI::UIDrawText(u"Loading...", 360, 300);
+  plat::SetColor(255, 255, 255);
+  plat::Flip();
+}
+
+}  // namespace
+
+std::u16string AppTitle() { return u"Qel 2013 - " + plat::FromUtf8(QEL_SITE_LABEL) + u" [0.5.1]"; }
+
+int AppEntry() {
+  if (appEntryRan) return 0;
+  appEntryRan = true;
+  AppMain();
+  return 0;
+}
+
+int AppMain() {
+  if (appMainRan) return 0;
+  appMainRan = true;
+  StartUp();
+  while (!plat::KeyDown(plat::kKeyEscape)) {
+    RunFrame();
+    plat::WaitTimer(*frameTimer);
+  }
+  return 0;
+}
+
+void StartUp() {
+  RegisterBuiltinFiles();
+
+  uiList.Clear();
+  indexViewerList.Clear();
+  flashCardList.Clear();
+  indexList.Clear();
+
+  if (!plat::OpenWindow(kWindowWidth, kWindowHeight, AppTitle(), kRefreshHz)) plat::End(1);
+  plat::AutoMidHandle(false);
+  SetWindowIcon();
+  // The background update check is started at this point once it exists.
+
+  // "Loading..." is drawn before the built-in fonts are loaded, in the default font.
+  plat::SetDefaultFont(plat::LoadImageFont(kFontPath, kLoadingFontSize, true));
+  ShowLoadingFrame();
+
+  frameTimer = plat::CreateTimer(kFramesPerSecond);
+  if (plat::FileType(u"bank") == 0) plat::CreateDir(u"bank");
+
+  plat::SetMaskColor(255, 0, 255);
+  LoadPictures();
+  LoadFonts();
+  ui::SelectFont(3);
+
+  classUI::UiInit();
+}
+
+void RunFrame() {
+  plat::Cls();
+  classUI::UpdateRenderAll();
+  plat::Flip();
+}

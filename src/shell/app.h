@@ -1,0 +1,18 @@
+// The program's entry point, its start-up sequence and the frame loop.
+#pragma once
+
+#include <string>
+
+// Runs once: the start-up and the frame loop; returns 0 when the loop ends.
+int AppEntry();
+int AppMain();
+
+// The start-up sequence without the frame loop: built-in files, lists, window, icon,
+// loading frame, frame timer, "bank", pictures, fonts and screens. Ends the program
+// with a non-zero status when the window cannot be opened.
+void StartUp();
+// One frame of the loop: clear, run the current screen, show.
+void RunFrame();
+
+// "Qel 2013 - " + the site label + " [0.5.1]".
+std::u16string AppTitle();

@@ -1,0 +1,35 @@
+// Line input: one step of editing a text field per frame.
+#include "shell/ui.h"
+
+int32_t inputRepeatDelay = 0;
+uint16_t inputRepeatBoost = 0;
+
+std::u16string classUI::GetInput(std::u16string text, int maxLen) {
+  // Only whether the delay is above 0 matters, so it rests at 0.
+  if (inputRepeatDelay > 0) --inputRepeatDelay;
+  if (inputRepeatBoost > 0) --inputRepeatBoost;
+
+  // One character leaves the queue per call, whatever becomes of it.
+  const char16_t typed = static_cast<char16_t>(plat::GetKey());
+
+  if (inputRepeatDelay <= 0 && plat::KeyDown(plat::kKeyBackspace) && !text.empty()) {
+    text.pop_back();
+    inputRepeatDelay = 2;
+    inputRepeatBoost = static_cast<uint16_t>(inputRepeatBoost + 5);
+    // From rest the second deletion waits longer than the ones after it.
+    if (inputRepeatBoost <= 5) inputRepeatDelay = 4;
+  }
+
+  // While a delay runs, the typed character is dropped: this swallows the Backspace
+  // characters the held key itself queues.
+  if (inputRepeatDelay <= 0) {
+    if (typed == 8) {
+      if (!text.empty()) text.pop_back();
+    } else if (typed != 0) {
+      text += typed;
+    }
+  }
+
+  if (maxLen >= 0 && text.size() > static_cast<std::size_t>(maxLen)) text.resize(maxLen);
+  return text;
+}

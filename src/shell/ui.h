@@ -1,0 +1,97 @@
+// classUI: the base of every screen, the screen globals, the frame dispatch, and the
+// drawing, hit-test, button and line-input helpers that all screens share.
+//
+// Sections:
+//   1. classUI and its class functions
+//   2. Screens and dispatch state
+//   3. Line-input counters
+//   4. The button convention
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+// ---------------------------------------------------------------------------------
+// 1. classUI
+// ---------------------------------------------------------------------------------
+
+// Screens derive from classUI and add their fields, Create, Reset and UpdateRender.
+// classUI itself declares neither Reset nor UpdateRender: the dispatch finds each
+// screen by its class.
+class classUI : public TObject {
+ public:
+  classUI() = default;
+
+  // Creates the six screens in their fixed order and resets the box chooser.
+  static int UiInit();
+  // Resets the screen (or, for "classUIMain", the two screens) that name designates.
+  static int UiResetMenu(std::u16string_view name);
+  // 1 when (x, y) lies strictly inside the rectangle (rx, ry, w, h), else 0.
+  static int RectOverlap(int x, int y, int rx, int ry, int w, int h);
+  // Draws image with its top-left corner at (x, y); a null image ends the program.
+  static int UIDrawImage(const plat::ImagePtr& image, int x, int y);
+  static int UIDrawText(std::u16string_view text, int x, int y);
+  // One frame: click latch, background, the current screen.
+  static int UpdateRenderAll();
+  // One step of editing a line of text from the keyboard; never longer than maxLen.
+  static std::u16string GetInput(std::u16string text, int maxLen);
+};
+
+// ---------------------------------------------------------------------------------
+// 2. Screens and dispatch state
+// ---------------------------------------------------------------------------------
+
+class classUIMain;
+class classUIWriteFlashCard;
+class classUIDrawIndex;
+class classUIViewFlashCard;
+class classUITest;
+class classUIChooseIndex;
+
+extern TList<classUI> uiList;  // every screen, in creation order
+extern int32_t uiCount;        // raised by every screen's Create
+
+extern std::shared_ptr<classUIMain> uiMain;
+extern std::shared_ptr<classUIWriteFlashCard> uiWriteFlashCard;
+extern std::shared_ptr<classUIDrawIndex> uiDrawIndex;
+extern std::shared_ptr<classUIViewFlashCard> uiViewFlashCard;
+extern std::shared_ptr<classUITest> uiTest;
+extern std::shared_ptr<classUIChooseIndex> uiChooseIndex;
+
+// Name of the current screen; it names the box chooser before any code runs.
+extern std::u16string currentUI;
+// Left-button presses since the previous frame, kept in 8 bits; a screen that
+// consumes a click sets it to 0 so nothing later in the frame sees it.
+extern uint8_t mouseClicked;
+
+// ---------------------------------------------------------------------------------
+// 3. Line-input counters (changed only by classUI::GetInput)
+// ---------------------------------------------------------------------------------
+
+extern int32_t inputRepeatDelay;   // calls left until Backspace may delete again
+extern uint16_t inputRepeatBoost;  // chooses between the long and the short delay
+
+// ---------------------------------------------------------------------------------
+// 4. The button convention
+// ---------------------------------------------------------------------------------
+
+namespace ui {
+
+// Draws the picture of uiImages slot at (x, y).
+void DrawSlot(int slot, int x, int y);
+// The hot test of a 100 x 84 button at (x, y): the picture inset by 5 pixels on
+// every side, against the mouse of this moment. When hot, the hover frame is drawn
+// over the button and true is returned; the caller then acts on a pending click.
+bool ButtonHot(int x, int y);
+// Consumes a pending click: true when one was pending, and mouseClicked is then 0.
+bool TakeClick();
+// Makes name the current screen and resets it.
+void SwitchTo(std::u16string_view name);
+// Makes uiFonts slot the current font.
+void SelectFont(int slot);
+
+}  // namespace ui

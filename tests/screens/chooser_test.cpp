@@ -1,0 +1,375 @@
+// The box list and the box chooser: re-reading "bank", the tile grid, scrolling,
+// opening a box, the new-box prompt and its outcomes, quitting.
+#include "fixture.h"
+#include "screens/index_viewer.h"
+#include "screens/shared.h"
+#include "screens/ui_choose_index.h"
+#include "store/index.h"
+
+namespace {
+
+namespace hl = plat::headless;
+
+class ChooserTest : public ScreenTest {
+ protected:
+  void AddBoxes(int n) {
+    for (int i = 0; i < n; ++i) WriteFile("bank/box" + std::to_string(i) + ".qel2013", "");
+  }
+  // Re-enters the chooser and runs its re-read frame.
+  void Reenter() {
+    ui::SwitchTo(u"classUIChooseIndex");
+    Frame();
+  }
+  // The label text of the n-th entry (1-based) must stand at the tile (x, y).
+  void ExpectLabel(int n, int x, int y) {
+    const std::u16string name = indexViewerList.At(n - 1)->Name;
+    const auto* label = Text(name);
+    ASSERT_NE(label, nullptr) << "entry " << n;
+    EXPECT_EQ(label->x, x + 15) << "entry " << n;
+    EXPECT_EQ(label->y, y + 100) << "entry " << n;
+  }
+  // Opens the new-box prompt, puts name in as typed, and clicks the create button.
+  void CreateNamed(const std::u16string& name) {
+    ClickAt(400, 40);
+    ASSERT_EQ(uiChooseIndex->state, 1);
+    inputText = name;
+    hl::ClearMessageBoxes();
+    ClickAt(400, 40);
+  }
+};
+
+TEST(BoxList, TakesPlainFilesEndingExactlyInTheExtension) {
+  char pattern[] = "/tmp/qel-boxlist-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path home = fs::current_path();
+  fs::current_path(pattern);
+
+  // No "bank" at all: nothing, and no failure.
+  EXPECT_EQ(classLowUIIndexViewer::Refresh(), 0);
+  EXPECT_TRUE(indexViewerList.Empty());
+
+  fs::create_directory("bank");
+  fs::create_directory("bank/x.qel2013");
+  for (const char* name : {"X.QEL2013", "x.Qel2013", "notes.qel2013.bak", "qel2013", ".qel2013",
+                           "Englisch.qel2013", "a.qel2013x"}) {
+    std::ofstream(std::string("bank/") + name) << "";
+  }
+  const fs::file_time_type when = fs::file_time_type::clock::from_sys(
+      std::chrono::sys_seconds(std::chrono::seconds(1357000000)));
+  fs::last_write_time("bank/Englisch.qel2013", when);
+
+  classLowUIIndexViewer::Refresh();
+  std::vector<std::u16string> names;
+  for (const auto& entry : indexViewerList) names.push_back(entry->Name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::u16string>{u".qel2013", u"Englisch.qel2013"}));
+  for (const auto& entry : indexViewerList) {
+    if (entry->Name == u"Englisch.qel2013") {
+      EXPECT_EQ(entry->LastChangeDate, u"1357000000");
+    }
+  }
+
+  // Without a Reset every box shows twice; Reset empties the list.
+  classLowUIIndexViewer::Refresh();
+  EXPECT_EQ(indexViewerList.Count(), 4);
+  classLowUIIndexViewer::Reset();
+  EXPECT_TRUE(indexViewerList.Empty());
+
+  fs::current_path(home);
+  fs::remove_all(pattern);
+}
+
+TEST_F(ChooserTest, ReReadFrameShowsBackgroundAloneThenTheList) {
+  AddBoxes(2);
+  StartUp();
+  Frame();
+  EXPECT_EQ(Pictures(), (std::vector<Placed>{{1, 0, 0}}));
+  EXPECT_TRUE(Texts().empty());
+  EXPECT_EQ(uiChooseIndex->state, 0);
+  EXPECT_EQ(uiChooseIndex->countIndexView, 2);
+
+  hl::MoveMouse(790, 590);
+  Frame();
+  const std::vector<Placed> pictures = Pictures();
+  ASSERT_GE(pictures.size(), 4u);
+  EXPECT_EQ(std::vector<Placed>(pictures.begin(), pictures.begin() + 4),
+            (std::vector<Placed>{{1, 0, 0}, {19, 0, 0}, {23, 2, 1}, {27, 350, 1}}));
+  const auto* heading = Text(u"Karteikästen");
+  ASSERT_NE(heading, nullptr);
+  EXPECT_EQ(std::make_tuple(heading->x, heading->y, heading->fontSize),
+            std::make_tuple(350, 95, 16));
+  EXPECT_EQ(std::make_tuple(heading->r, heading->g, heading->b), std::make_tuple(50, 50, 50));
+  // Tiles are drawn in white, their labels in grey.
+  for (const auto& r : hl::FrameLog()) {
+    if (r.kind == hl::DrawRecord::Image) {
+      EXPECT_EQ(r.r + r.g + r.b, 3 * 255) << plat::ToUtf8(r.image);
+    }
+  }
+}
+
+TEST_F(ChooserTest, SevenEntriesFillThreeRowsRightColumnFirst) {
+  AddBoxes(7);
+  StartAndShowList();
+  Frame();
+  EXPECT_EQ(PicturesOf(28), (std::vector<Placed>{{28, 400, 120},
+                                                 {28, 50, 120},
+                                                 {28, 400, 280},
+                                                 {28, 50, 280},
+                                                 {28, 400, 440},
+                                                 {28, 50, 440}}));
+  ExpectLabel(1, 400, 120);
+  ExpectLabel(2, 50, 120);
+  ExpectLabel(6, 50, 440);
+  EXPECT_EQ(Text(indexViewerList.At(6)->Name), nullptr);
+
+  // A far turn towards the user moves one step.
+  hl::TurnWheel(-5);
+  Frame();
+  EXPECT_EQ(uiChooseIndex->menuScrollState, 320);
+  EXPECT_EQ(PicturesOf(28),
+            (std::vector<Placed>{
+                {28, 400, 120}, {28, 50, 120}, {28, 400, 280}, {28, 50, 280}, {28, 400, 440}}));
+  ExpectLabel(3, 400, 120);
+  ExpectLabel(7, 400, 440);
+  EXPECT_EQ(Text(indexViewerList.At(0)->Name), nullptr);
+}
+
+TEST_F(ChooserTest, ScrollingStopsAtItsBounds) {
+  struct Step {
+    int notches;
+    int offset;
+    std::vector<Placed> tiles;
+  };
+  struct Case {
+    int boxes;
+    std::vector<Step> steps;
+  };
+  const std::vector<Placed> none;
+  const Case cases[] = {
+      {0, {{-1, 160, none}, {1, 0, none}, {1, 0, none}}},
+      {1, {{1, 0, {{28, 400, 280}}}, {-1, 0, {{28, 400, 280}}}}},
+      {4,
+       {{-1, 320, {{28, 400, 120}, {28, 50, 120}}},
+        {-1, 480, none},
+        {-1, 480, none},
+        {1, 320, {{28, 400, 120}, {28, 50, 120}}},
+        {1, 160, {{28, 400, 120}, {28, 50, 120}, {28, 400, 280}, {28, 50, 280}}},
+        {1, 0, {{28, 400, 280}, {28, 50, 280}, {28, 400, 440}, {28, 50, 440}}},
+        {1, 0, {{28, 400, 280}, {28, 50, 280}, {28, 400, 440}, {28, 50, 440}}}}},
+  };
+  StartAndShowList();
+  hl::MoveMouse(790, 590);
+  for (const Case& c : cases) {
+    fs::remove_all("bank");
+    fs::create_directory("bank");
+    AddBoxes(c.boxes);
+    Reenter();
+    int step = 0;
+    for (const Step& s : c.steps) {
+      ++step;
+      hl::TurnWheel(s.notches);
+      Frame();
+      EXPECT_EQ(uiChooseIndex->menuScrollState, s.offset) << c.boxes << " boxes, step " << step;
+      EXPECT_EQ(PicturesOf(28), s.tiles) << c.boxes << " boxes, step " << step;
+    }
+  }
+}
+
+TEST_F(ChooserTest, LabelsKeepTheExtensionAndAreCutTo18Characters) {
+  WriteFile("bank/Englisch.qel2013", "");
+  WriteFile("bank/Französisch.qel2013", "");
+  StartAndShowList();
+  Frame();
+  EXPECT_NE(Text(u"Englisch.qel2013"), nullptr);
+  const auto* cut = Text(u"Französisch.qel201");
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(std::make_tuple(cut->fontSize, cut->r, cut->g, cut->b),
+            std::make_tuple(16, 50, 50, 50));
+}
+
+TEST_F(ChooserTest, HoverFramesFollowTheStrictHotAreas) {
+  AddBoxes(1);
+  StartAndShowList();
+  struct Case {
+    int x, y;
+    std::vector<Placed> hover;
+  };
+  const Case cases[] = {
+      {406, 126, {{29, 400, 120}}}, {586, 256, {{29, 400, 120}}}, {405, 126, {}}, {406, 257, {}},
+      {400, 40, {{5, 350, 1}}},     {50, 40, {{5, 2, 1}}},
+  };
+  for (const Case& c : cases) {
+    hl::MoveMouse(c.x, c.y);
+    Frame();
+    std::vector<Placed> hover = PicturesOf(29);
+    for (const Placed& p : PicturesOf(5)) hover.push_back(p);
+    EXPECT_EQ(hover, c.hover) << c.x << "," << c.y;
+  }
+}
+
+TEST_F(ChooserTest, TileClickOpensTheBoxAndTheMainMenuFollowsNextFrame) {
+  WriteFile("bank/A.qel2013", Cards(2));
+  WriteFile("bank/B.qel2013", Cards(1));
+  StartAndShowList();
+  Frame();
+  const std::u16string first = indexViewerList.At(0)->Name;
+  const int cards = first == u"A.qel2013" ? 2 : 1;
+
+  testing::internal::CaptureStdout();
+  ClickAt(500, 200);
+  const std::string out = testing::internal::GetCapturedStdout();
+
+  EXPECT_EQ(currentUI, u"classUIMain");
+  EXPECT_EQ(mouseClicked, 0);
+  ASSERT_NE(currentIndex, nullptr);
+  EXPECT_EQ(currentIndex, indexList.Last());
+  EXPECT_EQ(currentIndex->Name, first);
+  EXPECT_EQ(currentIndex->indexFlashCardList.Count(), cards);
+  const std::string line = "AddFlashCard to Index = " + plat::ToUtf8(first) + "\n";
+  int lines = 0;
+  for (std::size_t at = out.find(line); at != std::string::npos; at = out.find(line, at + 1))
+    ++lines;
+  EXPECT_EQ(lines, cards) << out;
+  // The walk stopped at the clicked tile, and the main menu waits for the next frame.
+  EXPECT_EQ(PicturesOf(28), (std::vector<Placed>{{28, 400, 120}}));
+  EXPECT_TRUE(PicturesOf(2).empty());
+
+  Frame();
+  EXPECT_TRUE(Drew(2, 249, 1));
+  EXPECT_TRUE(PicturesOf(28).empty());
+
+  // Opening it again makes a second box object.
+  const auto before = currentIndex;
+  ClickAt(50, 40);  // main menu: back
+  Frame();
+  ClickAt(500, 200);
+  EXPECT_EQ(indexList.Count(), 2);
+  EXPECT_NE(currentIndex, before);
+  EXPECT_EQ(currentIndex->indexFlashCardList.Count(), cards);
+}
+
+TEST_F(ChooserTest, BoxWhoseNameIsNotUtf8ShowsAndOpensItsFile) {
+  WriteFile(fs::path(std::string("bank/Caf\xe9.qel2013")), Cards(1));
+  StartAndShowList();
+  Frame();
+  ASSERT_EQ(indexViewerList.Count(), 1);
+  const std::u16string name = indexViewerList.First()->Name;
+  EXPECT_EQ(plat::ToUtf8(name), "Caf\xe9.qel2013");
+  EXPECT_NE(Text(name), nullptr);
+
+  testing::internal::CaptureStdout();
+  ClickAt(500, 200);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.find("failed"), std::string::npos) << out;
+  EXPECT_EQ(currentIndex->indexFlashCardList.Count(), 1);
+}
+
+TEST_F(ChooserTest, QuitButtonEndsTheProgramAtOnce) {
+  StartAndShowList();
+  EXPECT_EXIT(ClickAt(50, 40), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ChooserTest, NewBoxTypedThenCreatedShowsItsTile) {
+  StartAndShowList();
+  ClickAt(400, 40);
+  EXPECT_EQ(uiChooseIndex->state, 1);
+  EXPECT_EQ(mouseClicked, 0);
+  EXPECT_NE(Text(u"Karteikästen"), nullptr);  // the list frame ran to its end
+
+  hl::TypeText(u"Englisch");
+  for (int i = 0; i < 8; ++i) Frame();
+  EXPECT_EQ(inputText, u"Englisch");
+  Frame();
+  const std::vector<Placed> pictures = Pictures();
+  EXPECT_EQ(std::vector<Placed>(pictures.begin(), pictures.begin() + 5),
+            (std::vector<Placed>{{1, 0, 0}, {9, 2, 1}, {7, 350, 1}, {24, 0, 200}, {5, 350, 1}}));
+  const auto* prompt = Text(u"Gebe einen Namen für die neue Kartei ein: ");
+  ASSERT_NE(prompt, nullptr);
+  EXPECT_EQ(std::make_tuple(prompt->x, prompt->y, prompt->fontSize, prompt->r),
+            std::make_tuple(100, 250, 22, 50));
+  const auto* typed = Text(u"Englisch|");
+  ASSERT_NE(typed, nullptr);
+  EXPECT_EQ(std::make_tuple(typed->x, typed->y, typed->fontSize), std::make_tuple(115, 280, 22));
+
+  ClickAt(400, 40);
+  ASSERT_EQ(hl::MessageBoxes().size(), 1u);
+  const auto& box = hl::MessageBoxes()[0];
+  EXPECT_EQ(box.text, u"Die Kartei Englisch wurde erfolgreich erstellt.");
+  EXPECT_FALSE(box.serious);
+  EXPECT_FALSE(box.question);
+  EXPECT_EQ(box.title, plat::WindowTitle());
+  EXPECT_TRUE(fs::is_regular_file("bank/Englisch.qel2013"));
+  EXPECT_EQ(fs::file_size("bank/Englisch.qel2013"), 0u);
+  EXPECT_EQ(currentUI, u"classUIChooseIndex");
+  EXPECT_EQ(uiChooseIndex->state, -1);
+  EXPECT_EQ(inputText, u"");
+
+  Frame();
+  Frame();
+  const auto* label = Text(u"Englisch.qel2013");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(std::make_tuple(label->x, label->y), std::make_tuple(415, 220));
+}
+
+TEST_F(ChooserTest, CreateOutcomes) {
+  struct Case {
+    const char* what;
+    std::function<void()> setup;
+    std::u16string name;
+    std::u16string message;
+    bool serious;
+    int stateAfter;
+  };
+  const std::u16string failed = u" nicht erstellt werden. Bitte versuche es erneut.";
+  const Case cases[] = {
+      {"empty name", [] {}, u"", u"Die Kartei  wurde erfolgreich erstellt.", false, -1},
+      {"existing box", [] { WriteFile("bank/Da.qel2013", "x"); }, u"Da",
+       u"Es existiert bereits eine Kartei mit diesem Namen.", true, 1},
+      {"directory in its place", [] { fs::create_directory("bank/Dir.qel2013"); }, u"Dir",
+       u"Die Kartei Dir" + failed, false, 1},
+      {"no bank", [] { fs::remove_all("bank"); }, u"Weg", u"Die Kartei Weg" + failed, false, 1},
+      {"slash", [] { fs::create_directory("bank/sub"); }, u"sub/x", u"Die Kartei sub/x" + failed,
+       false, 1},
+      {"way out", [] {}, u"../x", u"Die Kartei ../x" + failed, false, 1},
+      {"zero character", [] {}, std::u16string(u"a\0b", 3),
+       std::u16string(u"Die Kartei a\0b", 14) + failed, false, 1},
+  };
+  StartAndShowList();
+  for (const Case& c : cases) {
+    fs::remove_all("bank");
+    fs::create_directory("bank");
+    c.setup();
+    Reenter();
+    CreateNamed(c.name);
+    ASSERT_EQ(hl::MessageBoxes().size(), 1u) << c.what;
+    EXPECT_EQ(hl::MessageBoxes()[0].text, c.message) << c.what;
+    EXPECT_EQ(hl::MessageBoxes()[0].serious, c.serious) << c.what;
+    EXPECT_EQ(uiChooseIndex->state, c.stateAfter) << c.what;
+    EXPECT_EQ(inputText, u"") << c.what;
+  }
+  // What the refused names would have made does not exist.
+  EXPECT_FALSE(fs::exists("bank/sub/x.qel2013"));
+  EXPECT_FALSE(fs::exists("x.qel2013"));
+  EXPECT_FALSE(fs::exists("bank/a"));
+}
+
+TEST_F(ChooserTest, PromptBackButtonReturnsToTheListFromTheTop) {
+  AddBoxes(3);
+  StartAndShowList();
+  hl::TurnWheel(-1);
+  Frame();
+  ASSERT_EQ(uiChooseIndex->menuScrollState, 320);
+  ClickAt(400, 40);
+  hl::TypeText(u"ab");
+  Frame();
+  ClickAt(50, 40);
+  EXPECT_EQ(currentUI, u"classUIChooseIndex");
+  EXPECT_EQ(uiChooseIndex->state, -1);
+  EXPECT_EQ(uiChooseIndex->menuScrollState, 160);
+  EXPECT_NE(Text(u"|"), nullptr);  // the prompt finished its frame with an empty name
+  Frame();
+  EXPECT_EQ(uiChooseIndex->state, 0);
+  EXPECT_EQ(uiChooseIndex->countIndexView, 3);
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// The frame dispatch, screen resets, the click latch, the hit test and the picture
+// helper.
+#include "fixture.h"
+#include "screens/ui_choose_index.h"
+#include "screens/ui_draw_index.h"
+#include "screens/ui_main.h"
+#include "screens/ui_test.h"
+#include "screens/ui_view_flashcard.h"
+#include "screens/ui_write_flashcard.h"
+
+namespace {
+
+// Marks every screen with a state that no Reset leaves; returns which were reset.
+struct ResetProbe {
+  ResetProbe() {
+    uiChooseIndex->state = 7;
+    uiDrawIndex->state = 7;
+    uiWriteFlashCard->State = 7;
+    uiViewFlashCard->State = 7;
+    uiTest->state = 7;
+  }
+  std::string Reset() const {
+    std::string out;
+    if (uiDrawIndex->state != 7) out += "DrawIndex ";
+    if (uiWriteFlashCard->State != 7) out += "WriteFlashCard ";
+    if (uiTest->state != 7) out += "Test ";
+    if (uiViewFlashCard->State != 7) out += "ViewFlashCard ";
+    if (uiChooseIndex->state != 7) out += "ChooseIndex ";
+    return out;
+  }
+};
+
+TEST_F(ScreenTest, UiResetMenuResetsExactlyTheNamedScreens) {
+  StartUp();
+  const std::pair<std::u16string, std::string> cases[] = {
+      {u"classUIMain", "DrawIndex "},
+      {u"classUIWriteFlashCard", "WriteFlashCard "},
+      {u"classUITest", "Test "},
+      {u"classUIViewFlashCard", "ViewFlashCard "},
+      {u"classUIChooseIndex", "ChooseIndex "},
+      {u"classUIDrawIndex", ""},
+      {u"classuimain", ""},
+      {u"", ""},
+  };
+  for (const auto& [name, expected] : cases) {
+    ResetProbe probe;
+    EXPECT_EQ(classUI::UiResetMenu(name), 0);
+    EXPECT_EQ(probe.Reset(), expected) << plat::ToUtf8(name);
+  }
+  EXPECT_EQ(currentUI, u"classUIChooseIndex");
+}
+
+TEST_F(ScreenTest, UnknownOrCaseDifferentNameShowsBackgroundAlone) {
+  StartAndShowList();
+  for (const char16_t* name : {u"classUIChooseindex", u"CLASSUIMAIN", u"nothing"}) {
+    currentUI = name;
+    RunFrame();
+    ASSERT_EQ(Pictures(), (std::vector<Placed>{{1, 0, 0}}));
+    EXPECT_EQ(plat::headless::FrameLog()[0].blend, plat::Blend::Alpha);
+    EXPECT_TRUE(Texts().empty());
+  }
+}
+
+TEST_F(ScreenTest, ClickLatchCountsPressesOfOneFrameInEightBits) {
+  StartAndShowList();
+  plat::headless::MoveMouse(700, 590);  // over nothing that takes a click
+  const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {2, 2}, {255, 255}, {257, 1}};
+  for (const auto& [presses, latched] : cases) {
+    for (int i = 0; i < presses; ++i) plat::headless::PressMouse(1);
+    RunFrame();
+    EXPECT_EQ(mouseClicked, latched) << presses << " presses";
+  }
+  // An unconsumed click is gone in the next frame.
+  plat::headless::PressMouse(1);
+  RunFrame();
+  RunFrame();
+  EXPECT_EQ(mouseClicked, 0);
+}
+
+TEST(RectOverlap, StrictOnAllFourEdges) {
+  struct Case {
+    int x, y, rx, ry, w, h, expected;
+  };
+  const Case cases[] = {
+      {10, 20, 10, 0, 50, 50, 0},  // on the left edge
+      {11, 1, 10, 0, 50, 50, 1},     {59, 49, 10, 0, 50, 50, 1},
+      {60, 49, 10, 0, 50, 50, 0},  // on the right edge
+      {30, 0, 10, 0, 50, 50, 0},   // on the top edge
+      {30, 50, 10, 0, 50, 50, 0},  // on the bottom edge
+      {5, 5, 4, 4, 1, 5, 0},       // a width of 1 holds no point
+      {-5, -5, -10, -10, 10, 10, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(classUI::RectOverlap(c.x, c.y, c.rx, c.ry, c.w, c.h), c.expected)
+        << c.x << "," << c.y << " in " << c.rx << "," << c.ry << "," << c.w << "," << c.h;
+  }
+}
+
+TEST_F(ScreenTest, ButtonIsHotInsideItsInsetRectangleOnly) {
+  StartAndShowList();
+  struct Case {
+    int x, y;
+    bool hot;
+  };
+  const Case cases[] = {{8, 7, true},    {96, 80, true}, {50, 40, true}, {7, 40, false},
+                        {97, 40, false}, {50, 6, false}, {50, 81, false}};
+  for (const Case& c : cases) {
+    plat::Cls();
+    plat::headless::MoveMouse(c.x, c.y);
+    EXPECT_EQ(ui::ButtonHot(2, 1), c.hot) << c.x << "," << c.y;
+    EXPECT_EQ(Drew(5, 2, 1), c.hot) << c.x << "," << c.y;
+  }
+}
+
+TEST_F(ScreenTest, DrawingAnEmptySlotNotifiesAndEndsWithZero) {
+  StartAndShowList();
+  EXPECT_EXIT(
+      {
+        DumpMessageBoxesAtExit();
+        classUI::UIDrawImage(uiImages[8], 10, 10);
+      },
+      ::testing::ExitedWithCode(0), "plain: UIDrawImage\\(\\) failed! \\(no Image\\)");
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// The main menu: its four buttons, their hover frames and the switches they make.
+#include "fixture.h"
+#include "screens/shared.h"
+#include "screens/ui_choose_index.h"
+#include "screens/ui_test.h"
+#include "screens/ui_view_flashcard.h"
+#include "screens/ui_write_flashcard.h"
+
+namespace {
+
+namespace hl = plat::headless;
+
+class MainMenuTest : public ScreenTest {
+ protected:
+  // Opens the one (empty) box and shows its first main-menu frame.
+  void OpenBox() {
+    WriteFile("bank/Leer.qel2013", "");
+    StartAndShowList();
+    ClickAt(500, 200);
+    ASSERT_EQ(currentUI, u"classUIMain");
+    hl::MoveMouse(790, 590);
+    Frame();
+  }
+};
+
+TEST_F(MainMenuTest, DrawsFourButtonsThenTheHoverFrameOfTheOneUnderTheMouse) {
+  OpenBox();
+  const std::vector<Placed> buttons = {{1, 0, 0}, {2, 249, 1}, {3, 350, 1}, {4, 451, 1}, {9, 2, 1}};
+  EXPECT_EQ(Pictures(), buttons);
+  for (const auto& r : hl::FrameLog()) EXPECT_EQ(r.alpha, 1.0f);
+
+  struct Case {
+    int x;
+    std::vector<Placed> hover;
+  };
+  const Case cases[] = {{254, {}},
+                        {255, {{5, 249, 1}}},
+                        {343, {{5, 249, 1}}},
+                        {344, {}},
+                        {400, {{5, 350, 1}}},
+                        {500, {{5, 451, 1}}},
+                        {50, {{5, 2, 1}}},
+                        {700, {}}};
+  for (const Case& c : cases) {
+    hl::MoveMouse(c.x, 40);
+    Frame();
+    std::vector<Placed> expected = buttons;
+    expected.insert(expected.end(), c.hover.begin(), c.hover.end());
+    EXPECT_EQ(Pictures(), expected) << "x " << c.x;
+  }
+  // A click outside the buttons is left unconsumed.
+  ClickAt(400, 300);
+  EXPECT_EQ(currentUI, u"classUIMain");
+  EXPECT_EQ(mouseClicked, 1);
+}
+
+TEST_F(MainMenuTest, EachButtonSwitchesAndResetsItsTargetInTheSameFrame) {
+  OpenBox();
+  struct Case {
+    int x;
+    std::u16string target;
+    std::function<void()> mark;
+    std::function<bool()> wasReset;
+  };
+  const Case cases[] = {
+      {300, u"classUIWriteFlashCard", [] { uiWriteFlashCard->State = 2; },
+       [] { return uiWriteFlashCard->State == 0; }},
+      {400, u"classUIViewFlashCard", [] { uiViewFlashCard->countFlashCards = 5; },
+       [] { return uiViewFlashCard->countFlashCards == 0; }},
+      {500, u"classUITest", [] { uiTest->testModus = 2; }, [] { return uiTest->testModus == 0; }},
+      // The chooser comes later in the dispatch: its re-read runs in this very frame.
+      {50, u"classUIChooseIndex", [] { uiChooseIndex->state = 5; },
+       [] { return uiChooseIndex->state == 0; }},
+  };
+  for (const Case& c : cases) {
+    ui::SwitchTo(u"classUIMain");
+    c.mark();
+    ClickAt(c.x, 40);
+    EXPECT_EQ(currentUI, c.target);
+    EXPECT_EQ(mouseClicked, 0) << plat::ToUtf8(c.target);
+    EXPECT_TRUE(c.wasReset()) << plat::ToUtf8(c.target);
+    const std::vector<Placed> pictures = Pictures();
+    ASSERT_GE(pictures.size(), 6u);
+    EXPECT_EQ(pictures[5].slot, 5) << plat::ToUtf8(c.target);
+  }
+  // The consumed click did not reach the chooser's quit button, which stands under the
+  // back button; the open box stays open.
+  EXPECT_EQ(currentIndex->Name, u"Leer.qel2013");
+}
+
+}  // namespace
