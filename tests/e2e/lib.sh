@@ -27,6 +27,8 @@ e2e_setup() {
   for _ in $(seq 200); do [ -s "$E2E_WORK/.display" ] && break; sleep 0.05; done
   [ -s "$E2E_WORK/.display" ] || fail "Xvfb did not start"
   export DISPLAY=":$(cat "$E2E_WORK/.display")"
+  for _ in $(seq 200); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+  xdotool getdisplaygeometry >/dev/null 2>&1 || fail "display $DISPLAY does not answer"
   setxkbmap de 2>/dev/null || true
   # SDL and X11 keep allocations to the end of the process; leaks there are not ours.
   export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}"
@@ -88,7 +90,10 @@ e2e_type() {
 e2e_answer_box() {
   local box=""
   for _ in $(seq 100); do
-    box="$(xdotool search --onlyvisible --name '^Qel 2013 - ' 2>/dev/null | grep -vx "$E2E_WID" | head -n 1 || true)"
+    # SDL's message box carries its title as UTF8_STRING only, which xdotool's name
+    # search does not read; xwininfo lists it.
+    box="$(xwininfo -root -tree 2>/dev/null | grep -F '"Qel 2013 - ' | awk '{print $1}' |
+      while read -r w; do [ "$((w))" -ne "$((E2E_WID))" ] && echo "$((w))"; done | head -n 1 || true)"
     [ -n "$box" ] && break
     sleep 0.05
   done
