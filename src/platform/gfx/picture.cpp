@@ -1,0 +1,158 @@
+// Pictures: loaded once into rows of runs, drawn by copying or blending those runs.
+//
+// Each row of a picture is kept as runs of opaque pixels and runs of translucent
+// pixels; fully transparent pixels belong to no run and cost nothing. An opaque run
+// drawn in white at full alpha is a plain memory copy.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gfx/compose.h"
+#include "platform/gfx/gfx.h"
+
+namespace {
+
+struct Run {
+  int32_t start;
+  int32_t end;  // one past the last pixel
+  bool opaque;
+};
+
+}  // namespace
+
+struct plat::TImage {
+  std::u16string path;
+  int width = 0;
+  int height = 0;
+  float handleX = 0.0f;
+  float handleY = 0.0f;
+  std::vector<uint32_t> pixels;   // straight 0xAARRGGBB
+  std::vector<Run> runs;
+  std::vector<uint32_t> rowRuns;  // runs of row y: rowRuns[y] .. rowRuns[y + 1]
+};
+
+namespace {
+
+std::size_t ReadStream(void* context, uint8_t* buffer, std::size_t size) {
+  return static_cast<plat::TStream*>(context)->Read(buffer, size);
+}
+
+// The mask rule: a picture without transparency of its own loses exactly the pixels
+// of the mask colour, every other pixel is opaque.
+void ApplyMask(gfx::Picture& p, const gfx::DrawState& s) {
+  if (p.ownAlpha) return;
+  const uint32_t mask = (uint32_t{s.maskR} << 16) | (uint32_t{s.maskG} << 8) | s.maskB;
+  for (uint32_t& px : p.pixels) px = ((px & 0xFFFFFF) == mask) ? 0u : (px | 0xFF000000u);
+}
+
+void BuildRuns(plat::TImage& img) {
+  img.rowRuns.assign(static_cast<std::size_t>(img.height) + 1, 0);
+  for (int y = 0; y < img.height; ++y) {
+    img.rowRuns[y] = static_cast<uint32_t>(img.runs.size());
+    const uint32_t* row = img.pixels.data() + static_cast<std::size_t>(y) * img.width;
+    int x = 0;
+    while (x < img.width) {
+      const uint32_t a = row[x] >> 24;
+      if (a == 0) {
+        ++x;
+        continue;
+      }
+      const bool opaque = (a == 255);
+      const int start = x;
+      while (x < img.width) {
+        const uint32_t b = row[x] >> 24;
+        if (b == 0 || (b == 255) != opaque) break;
+        ++x;
+      }
+      img.runs.push_back({start, x, opaque});
+    }
+  }
+  img.rowRuns[img.height] = static_cast<uint32_t>(img.runs.size());
+}
+
+// One clipped run onto the frame row. s and d point at the run's first pixel.
+void DrawRun(uint32_t* d, const uint32_t* s, int n, bool opaque, const gfx::DrawState& st) {
+  const uint32_t A = static_cast<uint32_t>(st.alpha255);
+  const bool white = st.r == 255 && st.g == 255 && st.b == 255;
+  const uint32_t tint = st.Tint();
+  const bool mask = st.blend == plat::Blend::Mask;
+
+  if (opaque) {
+    if (mask ? A >= 128 : A == 255) {
+      if (white) {
+        std::memcpy(d, s, static_cast<std::size_t>(n) * 4);
+      } else {
+        for (int i = 0; i < n; ++i) d[i] = 0xFF000000u | gfx::TintRgb(s[i], tint);
+      }
+    } else if (!mask && A > 0) {
+      for (int i = 0; i < n; ++i) d[i] = gfx::BlendOver(d[i], white ? s[i] : gfx::TintRgb(s[i], tint), A);
+    }
+    return;
+  }
+  for (int i = 0; i < n; ++i) {
+    const uint32_t a = (A == 255) ? (s[i] >> 24) : gfx::Div255((s[i] >> 24) * A);
+    const uint32_t c = white ? (s[i] & 0xFFFFFF) : gfx::TintRgb(s[i], tint);
+    if (mask) {
+      if (a >= 128) d[i] = 0xFF000000u | c;
+    } else if (a > 0) {
+      d[i] = gfx::BlendOver(d[i], c, a);
+    }
+  }
+}
+
+}  // namespace
+
+namespace plat {
+
+ImagePtr LoadImage(std::u16string_view path) {
+  StreamPtr stream = ReadFile(path);
+  if (!stream) return nullptr;
+  gfx::Picture picture;
+  const bool ok = gfx::DecodePng(ReadStream, stream.get(), picture);
+  stream->Close();
+  if (!ok) return nullptr;
+
+  const gfx::DrawState& s = gfx::State();
+  ApplyMask(picture, s);
+  auto img = std::make_shared<TImage>();
+  img->path = std::u16string(path);
+  img->width = picture.width;
+  img->height = picture.height;
+  if (s.midHandle) {
+    img->handleX = picture.width / 2.0f;
+    img->handleY = picture.height / 2.0f;
+  }
+  img->pixels = std::move(picture.pixels);
+  BuildRuns(*img);
+  return img;
+}
+
+int ImageWidth(const TImage& image) { return image.width; }
+int ImageHeight(const TImage& image) { return image.height; }
+
+void DrawImage(const TImage& image, float x, float y) {
+  const int left = gfx::PixelPos(x - image.handleX);
+  const int top = gfx::PixelPos(y - image.handleY);
+  gfx::LogImage(image.path, left, top);
+
+  gfx::Frame& f = gfx::TheFrame();
+  const gfx::DrawState& st = gfx::State();
+  const int x0 = std::max(0, -left);
+  const int x1 = std::min(image.width, f.width - left);
+  const int y0 = std::max(0, -top);
+  const int y1 = std::min(image.height, f.height - top);
+  if (x0 >= x1 || y0 >= y1) return;
+  if (st.alpha255 == 0) return;
+
+  for (int y = y0; y < y1; ++y) {
+    const uint32_t* src = image.pixels.data() + static_cast<std::size_t>(y) * image.width;
+    uint32_t* row = f.pixels.data() + static_cast<std::size_t>(top + y) * f.width;
+    for (uint32_t k = image.rowRuns[y]; k < image.rowRuns[y + 1]; ++k) {
+      const Run& run = image.runs[k];
+      const int a = std::max(run.start, x0);
+      const int b = std::min(run.end, x1);
+      if (a < b) DrawRun(row + (left + a), src + a, b - a, run.opaque, st);
+    }
+  }
+}
+
+}  // namespace plat
