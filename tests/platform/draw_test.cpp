@@ -24,6 +24,7 @@ struct BlendCase {
   Blend blend;
   uint32_t under;    // what the frame holds before
   uint32_t expected;
+  friend void PrintTo(const BlendCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // Expected values: tint = channel * colour / 255, then src * a + dst * (1 - a).
@@ -230,6 +231,49 @@ TEST_F(Drawing, SavedFrameLoadsBackAsTheSamePixels) {
   plat::DrawImage(*back, 0, 0);
   EXPECT_EQ(Pixel(2, 2), 0xFF336699u);
   EXPECT_EQ(Pixel(0, 0), 0xFF000000u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Drawing, ClsBlackensWhatTheNextPicturesLeaveUncovered) {
+  plat::SetMaskColor(255, 0, 255);
+  std::vector<uint32_t> full(800 * 600, 0xFF204060);
+  auto opaque = plat::LoadImage(fixture::Builtin(u"test/full.png", fixture::MakePng(PngKind::Rgb, 800, 600, full)));
+  full[0] = 0xFFFF00FF;  // one masked pixel
+  auto holed = plat::LoadImage(fixture::Builtin(u"test/holed.png", fixture::MakePng(PngKind::Rgb, 800, 600, full)));
+  auto white = plat::LoadImage(
+      fixture::Builtin(u"test/wfull.png", fixture::MakePng(PngKind::Rgb, 800, 600, std::vector<uint32_t>(800 * 600, ~0u))));
+  ASSERT_TRUE(opaque && holed && white);
+
+  const struct {
+    const char* what;
+    plat::ImagePtr picture;
+    float x, y;
+    float alpha;
+    int blackX, blackY;  // a pixel that must be black, or -1
+  } cases[] = {
+      {"covering", opaque, 0, 0, 1.0f, -1, -1},
+      {"with a hole", holed, 0, 0, 1.0f, 0, 0},
+      {"moved right", opaque, 1, 0, 1.0f, 0, 300},
+      {"moved down", opaque, 0, 1, 1.0f, 400, 0},
+      {"translucent", opaque, 0, 0, 0.5f, -1, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    plat::SetBlend(Blend::Alpha);
+    plat::SetAlpha(1.0f);
+    plat::DrawImage(*white, 0, 0);
+    plat::Cls();
+    plat::SetAlpha(c.alpha);
+    plat::DrawImage(*c.picture, c.x, c.y);
+    if (c.blackX >= 0) {
+      EXPECT_EQ(Pixel(c.blackX, c.blackY), 0xFF000000u);
+    }
+    // Over black, half of (0x20, 0x40, 0x60) is (0x10, 0x20, 0x30).
+    EXPECT_TRUE(NearRgb(Pixel(400, 300), c.alpha < 1.0f ? 0x102030 : 0x204060));
+  }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ struct KeyCase {
   bool downA;
   int hitsA;
   std::u16string queue;  // what GetKey gives, oldest first, until 0
+  friend void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 void RunScript(const std::vector<Step>& script) {

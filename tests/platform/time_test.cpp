@@ -1,10 +1,14 @@
 // The frame timer on the hand-moved clock, and the date and time texts.
+#include <unistd.h>
+
 #include <clocale>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
 #include "fixture.h"
+#include "platform/sys/clock.h"
 
 namespace {
 
@@ -85,27 +89,43 @@ bool IsTime(const std::string& s) {
          s.substr(0, 2) <= "23" && s[3] <= '5' && s[6] <= '5';
 }
 
-// A German locale when this machine has or can build one; the C locale otherwise.
-void TryGermanLocale() {
+// A German locale when this machine has one or can build one (into a temporary
+// folder); false when only the C locale is left.
+bool UseGermanLocale(std::filesystem::path& built) {
   for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
-    if (std::setlocale(LC_ALL, name)) return;
+    if (std::setlocale(LC_ALL, name)) return true;
   }
-  const auto dir = std::filesystem::temp_directory_path() / ("qel-locale-" + std::to_string(getpid()));
-  const std::string command =
-      "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-  if (std::system(command.c_str()) == 0 || std::filesystem::exists(dir / "de_DE.UTF-8")) {
-    setenv("LOCPATH", dir.c_str(), 1);
-    std::setlocale(LC_ALL, "de_DE.UTF-8");
-  }
+  built = std::filesystem::temp_directory_path() / ("qel-locale-" + std::to_string(getpid()));
+  std::filesystem::create_directories(built);
+  const std::string command = "localedef -i de_DE -f UTF-8 '" + (built / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return false;
+  setenv("LOCPATH", built.c_str(), 1);
+  return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
 }
 
 TEST(Clock, DateAndTimeTextsAreEnglishWhateverTheLocale) {
   hl::Reset();
-  TryGermanLocale();
-  setenv("LC_TIME", "de_DE.UTF-8", 1);
-  const std::string locale = std::setlocale(LC_TIME, nullptr);
-  SCOPED_TRACE("locale " + locale);
+  std::filesystem::path built;
+  const bool german = UseGermanLocale(built);
 
+  // Mid-month noon: the month is the same in every time zone.
+  const struct {
+    std::time_t t;
+    const char* month;
+    const char* german;
+  } months[] = {{1363348800, "Mar", "Mär"}, {1368619200, "May", "Mai"}, {1381838400, "Oct", "Okt"},
+                {1387108800, "Dec", "Dez"}};
+  for (const auto& m : months) {
+    if (german) {
+      char local[32];
+      std::strftime(local, sizeof local, "%b", std::localtime(&m.t));
+      EXPECT_EQ(std::string(local), m.german) << "the German locale is in force";
+    }
+    const std::string date = plat::ToUtf8(sys::FormatDate(m.t));
+    EXPECT_TRUE(IsDate(date)) << date;
+    EXPECT_EQ(date.substr(3, 3), m.month) << date;
+    EXPECT_EQ(date.substr(7), "2013") << date;
+  }
   EXPECT_TRUE(IsDate(plat::ToUtf8(plat::CurrentDate()))) << plat::ToUtf8(plat::CurrentDate());
   EXPECT_TRUE(IsTime(plat::ToUtf8(plat::CurrentTime()))) << plat::ToUtf8(plat::CurrentTime());
 
@@ -114,7 +134,10 @@ TEST(Clock, DateAndTimeTextsAreEnglishWhateverTheLocale) {
   EXPECT_EQ(plat::CurrentTime(), u"08:09:10");
   hl::SetDateTime(u"", u"");
   EXPECT_TRUE(IsDate(plat::ToUtf8(plat::CurrentDate())));
+
   std::setlocale(LC_ALL, "C");
+  if (!built.empty()) std::filesystem::remove_all(built);
+  if (!german) GTEST_SKIP() << "no German locale here: checked in the C locale only";
 }
 
 }  // namespace

@@ -9,19 +9,31 @@ namespace gfx {
 namespace {
 
 Frame frame;
+bool clearPending = false;
 DrawState drawState;
 bool logOn = true;
 std::vector<plat::headless::DrawRecord> drawLog;
 
 }  // namespace
 
-Frame& TheFrame() { return frame; }
+Frame& TheFrame() {
+  if (clearPending) {
+    std::fill(frame.pixels.begin(), frame.pixels.end(), 0xFF000000u);
+    clearPending = false;
+  }
+  return frame;
+}
+
+const Frame& FrameAsIs() { return frame; }
+bool ClearPending() { return clearPending; }
+void DropPendingClear() { clearPending = false; }
 DrawState& State() { return drawState; }
 
 void OpenFrame(int width, int height) {
   frame.width = std::max(width, 0);
   frame.height = std::max(height, 0);
   frame.pixels.assign(static_cast<std::size_t>(frame.width) * frame.height, 0xFF000000u);
+  clearPending = false;
 }
 
 void CloseFrame() {
@@ -29,6 +41,7 @@ void CloseFrame() {
   frame.height = 0;
   frame.pixels.clear();
   frame.pixels.shrink_to_fit();
+  clearPending = false;
 }
 
 void ResetDrawState() {
@@ -78,7 +91,7 @@ void LogText(std::u16string_view text, int fontSize, int x, int y) {
 namespace plat {
 
 void Cls() {
-  std::fill(gfx::TheFrame().pixels.begin(), gfx::TheFrame().pixels.end(), 0xFF000000u);
+  gfx::clearPending = true;
   gfx::DrawLog().clear();
 }
 

@@ -28,7 +28,13 @@ struct Frame {
   int height = 0;
   std::vector<uint32_t> pixels;
 };
+// The frame with every pixel in place. Cls only notes that the frame is to be black;
+// the fill happens here, on the first access after it, unless a draw that covers the
+// whole frame with opaque pixels comes first and makes it unnecessary.
 Frame& TheFrame();
+const Frame& FrameAsIs();  // without the pending fill: for its size only
+bool ClearPending();
+void DropPendingClear();   // the caller is about to overwrite every pixel
 void OpenFrame(int width, int height);  // black
 void CloseFrame();                      // no pixels; drawing is clipped away
 

@@ -28,6 +28,7 @@ struct plat::TImage {
   std::vector<uint32_t> pixels;   // straight 0xAARRGGBB
   std::vector<Run> runs;
   std::vector<uint32_t> rowRuns;  // runs of row y: rowRuns[y] .. rowRuns[y + 1]
+  bool opaque = false;            // every pixel fully opaque
 };
 
 namespace {
@@ -67,6 +68,17 @@ void BuildRuns(plat::TImage& img) {
     }
   }
   img.rowRuns[img.height] = static_cast<uint32_t>(img.runs.size());
+  img.opaque = img.runs.size() == static_cast<std::size_t>(img.height);
+  for (const Run& run : img.runs) img.opaque = img.opaque && run.opaque && run.start == 0 && run.end == img.width;
+}
+
+// True when drawing the picture at (left, top) writes every pixel of the frame with
+// an opaque result, so what the frame held before does not matter.
+bool CoversFrame(const plat::TImage& img, int left, int top, int frameWidth, int frameHeight,
+                 const gfx::DrawState& st) {
+  const bool opaqueResult = st.blend == plat::Blend::Mask ? st.alpha255 >= 128 : st.alpha255 == 255;
+  return img.opaque && opaqueResult && left <= 0 && top <= 0 && left + img.width >= frameWidth &&
+         top + img.height >= frameHeight;
 }
 
 // One clipped run onto the frame row. s and d point at the run's first pixel.
@@ -134,8 +146,12 @@ void DrawImage(const TImage& image, float x, float y) {
   const int top = gfx::PixelPos(y - image.handleY);
   gfx::LogImage(image.path, left, top);
 
-  gfx::Frame& f = gfx::TheFrame();
   const gfx::DrawState& st = gfx::State();
+  if (gfx::ClearPending()) {
+    const gfx::Frame& raw = gfx::FrameAsIs();
+    if (CoversFrame(image, left, top, raw.width, raw.height, st)) gfx::DropPendingClear();
+  }
+  gfx::Frame& f = gfx::TheFrame();
   const int x0 = std::max(0, -left);
   const int x1 = std::min(image.width, f.width - left);
   const int y0 = std::max(0, -top);

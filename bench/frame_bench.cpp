@@ -1,0 +1,101 @@
+// One frame of the program's kind (background, a full-window panel, a row of four
+// buttons with the hover frame over one, a line of text) against a plain copy of one
+// 800 x 600 frame, both timed in the same loop. The counter "ratio" is frame / copy.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "media/builtin_media.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
+plat::ImagePtr Picture(const char16_t* name) {
+  plat::ImagePtr img = plat::LoadImage(name);
+  if (!img) {
+    std::fprintf(stderr, "cannot load %s\n", plat::ToUtf8(name).c_str());
+    std::exit(1);
+  }
+  return img;
+}
+
+struct Scene {
+  plat::ImagePtr background, panel, hover;
+  plat::ImagePtr buttons[4];
+  plat::FontPtr font;
+
+  Scene() {
+    for (std::size_t i = 0; i < kBuiltinMediaCount; ++i) {
+      plat::RegisterBuiltin(plat::FromUtf8(kBuiltinMedia[i].name), kBuiltinMedia[i].data, kBuiltinMedia[i].size);
+    }
+    plat::headless::Reset();
+    plat::OpenWindow(kWidth, kHeight, u"bench", 60);
+    plat::AutoMidHandle(false);
+    plat::SetMaskColor(255, 0, 255);
+    background = Picture(u"incbin::media/img01.png");
+    panel = Picture(u"incbin::media/img19.png");
+    buttons[0] = Picture(u"incbin::media/img02.png");
+    buttons[1] = Picture(u"incbin::media/img03.png");
+    buttons[2] = Picture(u"incbin::media/img04.png");
+    buttons[3] = Picture(u"incbin::media/img09.png");
+    hover = Picture(u"incbin::media/img05.png");
+    font = plat::LoadImageFont(u"incbin::media/font/arial.ttf", 16, true);
+    if (!font) {
+      std::fprintf(stderr, "cannot load the font\n");
+      std::exit(1);
+    }
+    plat::SetImageFont(font);
+  }
+
+  void Frame() const {
+    plat::Cls();
+    plat::SetBlend(plat::Blend::Alpha);
+    plat::DrawImage(*background, 0, 0);
+    plat::DrawImage(*panel, 0, 0);
+    for (int i = 0; i < 4; ++i) plat::DrawImage(*buttons[i], 6.0f + 101.0f * i, 1.0f);
+    plat::DrawImage(*hover, 6.0f + 101.0f, 1.0f);
+    plat::DrawText(u"Karteikästen: Englisch, Französisch, Latein (3)", 20, 96);
+    plat::SetBlend(plat::Blend::Mask);
+    plat::Flip();
+  }
+};
+
+void BM_FrameAgainstCopy(benchmark::State& state) {
+  static const Scene scene;
+  std::vector<uint32_t> from(kWidth * kHeight, 0xFF406080u);
+  std::vector<uint32_t> to(kWidth * kHeight);
+  using Clock = std::chrono::steady_clock;
+  double copySeconds = 0.0;
+  double frameSeconds = 0.0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    std::memcpy(to.data(), from.data(), to.size() * sizeof(uint32_t));
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+    const auto t1 = Clock::now();
+    scene.Frame();
+    benchmark::ClobberMemory();
+    const auto t2 = Clock::now();
+    const double frame = std::chrono::duration<double>(t2 - t1).count();
+    copySeconds += std::chrono::duration<double>(t1 - t0).count();
+    frameSeconds += frame;
+    state.SetIterationTime(frame);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["copy_us"] = copySeconds / n * 1e6;
+  state.counters["frame_us"] = frameSeconds / n * 1e6;
+  state.counters["ratio"] = frameSeconds / copySeconds;
+}
+BENCHMARK(BM_FrameAgainstCopy)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
