@@ -10,13 +10,9 @@
 #include <mutex>
 
 #include "platform/gfx/gfx.h"
+#include "platform/gfx/timer.h"
 #include "platform/sys/clock.h"
 
-struct plat::TTimer {
-  uint32_t start = 0;  // clock at creation
-  int hz = 1;
-  uint64_t seen = 0;   // ticks handed out by WaitTimer so far
-};
 
 namespace {
 
@@ -44,13 +40,6 @@ std::mutex& BoxLock() {
 }
 
 // The first clock value at which tick k of the timer has happened.
-uint32_t TickTime(const plat::TTimer& t, uint64_t k) {
-  return t.start + static_cast<uint32_t>((k * 1000 + static_cast<uint64_t>(t.hz) - 1) / static_cast<uint64_t>(t.hz));
-}
-
-uint64_t TicksAt(const plat::TTimer& t, uint32_t now) {
-  return static_cast<uint64_t>(now - t.start) * static_cast<uint64_t>(t.hz) / 1000;
-}
 
 }  // namespace
 
@@ -164,14 +153,9 @@ TimerPtr CreateTimer(int ticksPerSecond) {
 // Ticks already due are handed out at once, all of them in this one wait; otherwise
 // the clock moves on to the next tick.
 int WaitTimer(TTimer& timer) {
-  const uint64_t due = TicksAt(timer, H().clock);
-  if (due > timer.seen) {
-    const uint64_t n = due - timer.seen;
-    timer.seen = due;
-    return static_cast<int>(n);
-  }
+  if (const int n = gfx::TakeDueTicks(timer, H().clock)) return n;
   ++timer.seen;
-  H().clock = TickTime(timer, timer.seen);
+  H().clock = gfx::TickTime(timer, timer.seen);
   return 1;
 }
 

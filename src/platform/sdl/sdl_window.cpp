@@ -12,13 +12,9 @@
 #include <string_view>
 
 #include "platform/gfx/gfx.h"
+#include "platform/gfx/timer.h"
 #include "platform/sys/clock.h"
 
-struct plat::TTimer {
-  uint32_t start = 0;  // clock at creation
-  int hz = 1;
-  uint64_t seen = 0;   // ticks handed out by WaitTimer so far
-};
 
 namespace {
 
@@ -149,13 +145,6 @@ void PumpEvents() {
   while (SDL_PollEvent(&e)) Handle(e);
 }
 
-uint32_t TickTime(const plat::TTimer& t, uint64_t k) {
-  return t.start + static_cast<uint32_t>((k * 1000 + static_cast<uint64_t>(t.hz) - 1) / static_cast<uint64_t>(t.hz));
-}
-
-uint64_t TicksAt(const plat::TTimer& t, uint32_t now) {
-  return static_cast<uint64_t>(now - t.start) * static_cast<uint64_t>(t.hz) / 1000;
-}
 
 }  // namespace
 
@@ -267,13 +256,8 @@ int WaitTimer(TTimer& timer) {
   for (;;) {
     PumpEvents();
     const uint32_t now = sys::RealMilliSecs();
-    const uint64_t due = TicksAt(timer, now);
-    if (due > timer.seen) {
-      const uint64_t n = due - timer.seen;
-      timer.seen = due;
-      return static_cast<int>(n);
-    }
-    const uint32_t wait = TickTime(timer, timer.seen + 1) - now;
+    if (const int n = gfx::TakeDueTicks(timer, now)) return n;
+    const uint32_t wait = gfx::TickTime(timer, timer.seen + 1) - now;
     if (win.window) {
       SDL_Event e;
       if (SDL_WaitEventTimeout(&e, static_cast<int>(wait))) Handle(e);
