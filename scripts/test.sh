@@ -6,12 +6,8 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 jobs="$(nproc)"
 
-# Unit, screen and end-to-end tests: a debug build with AddressSanitizer and UBSan.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Debug -DQEL_SANITIZE=ON >/dev/null
-cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs" --timeout 300
-
 # The box-file fuzzer (clang, libFuzzer), run for a bounded time over its corpus.
+# It runs first so that the test summary closes the output.
 if [ -f tests/store/fuzz_box_file.cpp ]; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DQEL_FUZZ=ON \
     -DQEL_TESTS=OFF >/dev/null
@@ -22,3 +18,8 @@ if [ -f tests/store/fuzz_box_file.cpp ]; then
     -print_final_stats=1 "$corpus" 2>&1 | tail -n 5
   rm -rf "$corpus"
 fi
+
+# Unit, screen and end-to-end tests: a debug build with AddressSanitizer and UBSan.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Debug -DQEL_SANITIZE=ON >/dev/null
+cmake --build build -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs" --timeout 300
