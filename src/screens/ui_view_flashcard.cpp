@@ -1,5 +1,21 @@
 #include "screens/ui_view_flashcard.h"
 
+#include "screens/shared.h"
+
+namespace {
+
+constexpr int kRowStep = 17;  // also one wheel step
+constexpr int kBandTop = 105;
+constexpr int kBandBottom = 570;
+constexpr int kSeparatorX[] = {250, 490, 540, 590};
+
+// The rows of the open box; none while no box is open.
+TList<classFlashCard>* OpenCards() {
+  return currentIndex ? &currentIndex->indexFlashCardList : nullptr;
+}
+
+}  // namespace
+
 int classUIViewFlashCard::Create() {
   auto screen = std::make_shared<classUIViewFlashCard>();
   uiList.Append(screen);
@@ -16,4 +32,93 @@ int classUIViewFlashCard::Reset() {
   return 0;
 }
 
-int classUIViewFlashCard::UpdateRender() { return 0; }
+int classUIViewFlashCard::UpdateRender() {
+  ui::DrawSlot(9, positionX + 2, positionY + 1);
+  // The click is consumed before the rows are handled, so it deletes nothing; the
+  // table is still drawn in this frame and the main menu follows in the next.
+  if (ui::ButtonHot(positionX + 2, positionY + 1) && ui::TakeClick()) ui::SwitchTo(u"classUIMain");
+
+  if (State == 0) {
+    // The frame of the switch only counts; the table shows from the next frame on.
+    TList<classFlashCard>* cards = OpenCards();
+    countFlashCards = cards ? cards->Count() : 0;
+    State = 1;
+    return 0;
+  }
+
+  ui::DrawSlot(19, positionX, positionY);
+  Scroll();
+  for (int x : kSeparatorX) ui::DrawSlot(30, x, 92);
+  DrawHeader();
+  DrawRows();
+
+  ui::SelectFont(3);
+  plat::SetColor(255, 255, 255);
+  return 0;
+}
+
+void classUIViewFlashCard::Scroll() {
+  // One step per frame, however far the wheel turned. The bound is the count taken on
+  // entry, not the cards left after deletions.
+  const int32_t wheel = plat::MouseZ();
+  const int64_t scroll = menuScrollState;
+  if (wheel > lastMouseZ && scroll - kRowStep >= 0) menuScrollState -= kRowStep;
+  if (wheel < lastMouseZ && scroll + kRowStep < int64_t{countFlashCards} * kRowStep) {
+    menuScrollState += kRowStep;
+  }
+  lastMouseZ = wheel;
+}
+
+void classUIViewFlashCard::DrawHeader() {
+  // The current font, slot 3; the two pictures take the grey tint as well.
+  plat::SetColor(50, 50, 50);
+  classUI::UIDrawText(u"Lösungswort", 20, 95);
+  classUI::UIDrawText(u"Fragewort", 270, 95);
+  ui::DrawSlot(21, 510, 95);
+  ui::DrawSlot(22, 560, 95);
+  classUI::UIDrawText(u"Level(Punkte)", 610, 95);
+}
+
+void classUIViewFlashCard::DrawRows() {
+  TList<classFlashCard>* cards = OpenCards();
+  if (!cards) return;
+  ui::SelectFont(4);
+  plat::SetColor(240, 240, 255);
+
+  int64_t n = 0;
+  // The walk has already stepped past the card it hands over, so deleting that card
+  // lets it go on with the one that followed; later rows keep their places this frame.
+  cards->Walk([&](const std::shared_ptr<classFlashCard>& card) {
+    if (!card) return true;
+    ++n;
+    const int64_t row = n * kRowStep - menuScrollState + 100;
+    if (!(kBandTop < row && row < kBandBottom)) return true;
+    const int y = static_cast<int>(row);
+
+    classUI::UIDrawText(card->description_1, 20, y);
+    classUI::UIDrawText(card->description_2, 270, y);
+    classUI::UIDrawText(plat::IntToText(card->rightPoints), 510, y);
+    classUI::UIDrawText(plat::IntToText(card->falsePoints), 570, y);
+    classUI::UIDrawText(
+        plat::IntToText(card->level) + u"(" + plat::IntToText(card->points) + u")", 615, y);
+    ui::DrawSlot(22, 660, y);
+
+    // The hot areas are 19 rows tall and the rows 17 apart: two may be hot at once,
+    // and the cleared latch leaves the lower one's click undone.
+    const int mx = plat::MouseX(), my = plat::MouseY();
+    if (classUI::RectOverlap(mx, my, 660, y, 20, 20)) {
+      ui::SelectFont(2);
+      classUI::UIDrawText(u"klicken zum löschen", mx, my - 10);
+      ui::SelectFont(4);
+      if (mouseClicked) DeleteFlashCard(card);
+    }
+    return true;
+  });
+}
+
+void classUIViewFlashCard::DeleteFlashCard(const std::shared_ptr<classFlashCard>& card) {
+  mouseClicked = 0;
+  currentIndex->indexFlashCardList.Remove(card.get());
+  flashCardList.Remove(card.get());
+  currentIndex->SaveIndex();
+}

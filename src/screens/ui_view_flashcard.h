@@ -1,9 +1,12 @@
-// classUIViewFlashCard: the card list of the open box, with a delete icon per card.
+// classUIViewFlashCard: the card list of the open box, one row per card with a delete
+// icon; the rows scroll with the mouse wheel.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "shell/ui.h"
+#include "store/flashcard.h"
 
 class classUIViewFlashCard : public classUI {
  public:
@@ -18,4 +21,12 @@ class classUIViewFlashCard : public classUI {
   static int Create();
   int Reset();
   int UpdateRender();
+
+ private:
+  void Scroll();
+  void DrawHeader();
+  // Draws the rows in the visible band; a click on a delete icon deletes its card.
+  void DrawRows();
+  // Takes the card out of the open box and the class-wide list and rewrites the box file.
+  void DeleteFlashCard(const std::shared_ptr<classFlashCard>& card);
 };
