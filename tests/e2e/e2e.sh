@@ -85,6 +85,60 @@ create_box)
   e2e_wait_exit 10
   [ "$E2E_STATUS" -eq 0 ] || fail "exit status $E2E_STATUS"
   ;;
+add_card)
+  # A card typed in the editor (question left, Tab, solution right, Enter) is in the
+  # box file at once, eleven lines, umlauts as single bytes.
+  e2e_setup "$program"
+  mkdir -p "$E2E_WORK/bank"; : >"$E2E_WORK/bank/Englisch.qel2013"
+  e2e_start
+  e2e_click 500 190          # the tile
+  e2e_click 299 40           # main menu: card editor
+  e2e_click 200 330          # left field
+  e2e_type key
+  xdotool key Tab; sleep 0.2
+  e2e_type Schlüssel
+  e2e_shot editor
+  xdotool key Return; sleep 0.5
+  f="$E2E_WORK/bank/Englisch.qel2013"
+  [ "$(tr -cd '\n' <"$f" | wc -c)" -eq 11 ] || { od -c "$f" | head; fail "not one record of 11 lines"; }
+  [ "$(sed -n 9p "$f" | tr -d '\r' | od -An -tx1 | tr -d ' \n')" = "5363686cfc7373656c" ] ||
+    { od -c "$f"; fail "solution word is not Schlüssel in 8-bit text"; }
+  [ "$(sed -n 10p "$f" | tr -d '\r')" = "key" ] || fail "question word"
+  [ "$(sed -n 11p "$f" | tr -d '\r')" = "Keine Beschreibung vorhanden." ] || fail "description"
+  grep -q '^BasicData = .*| d_1=Schlüssel d_2=key$' "$E2E_WORK/.stdout" || fail "BasicData line"
+  e2e_click 50 40            # back to the main menu
+  e2e_shot overview_after_add
+  e2e_hold_escape
+  e2e_wait_exit 10
+  [ "$E2E_STATUS" -eq 0 ] || fail "exit status $E2E_STATUS"
+  ;;
+quick_test)
+  # A quick test over two cards: reveal, right; reveal, wrong; the summary shows and
+  # the box file holds the counted answers.
+  e2e_setup "$program"
+  mkdir -p "$E2E_WORK/bank"
+  card() { printf '01 Jan 2013\r\n12:00:00\r\n\r\n\r\n0\r\n0\r\n0\r\n0\r\n%s\r\n%s\r\nKeine Beschreibung vorhanden.\r\n' "$1" "$2"; }
+  { card Haus house; card Baum tree; } >"$E2E_WORK/bank/Englisch.qel2013"
+  e2e_start
+  e2e_click 500 190          # the tile
+  e2e_click 501 40           # main menu: test
+  e2e_click 452 40           # quick test
+  e2e_click 400 40           # confirm
+  e2e_shot quick_question
+  e2e_click 400 350          # reveal
+  e2e_click 348 40           # right
+  e2e_click 400 350          # reveal
+  e2e_click 452 40           # wrong
+  sleep 0.3
+  e2e_shot summary
+  f="$E2E_WORK/bank/Englisch.qel2013"
+  [ "$(sed -n 5p "$f" | tr -d '\r')/$(sed -n 6p "$f" | tr -d '\r')" = "1/0" ] || fail "first card not counted right"
+  [ "$(sed -n 16p "$f" | tr -d '\r')/$(sed -n 17p "$f" | tr -d '\r')" = "0/1" ] || fail "second card not counted wrong"
+  e2e_click 50 40            # summary: back
+  e2e_hold_escape
+  e2e_wait_exit 10
+  [ "$E2E_STATUS" -eq 0 ] || fail "exit status $E2E_STATUS"
+  ;;
 *)
   fail "unknown case $case_name"
   ;;
