@@ -1,5 +1,40 @@
 #include "screens/ui_test.h"
 
+#include "screens/shared.h"
+#include "store/index.h"
+
+namespace {
+
+constexpr int kAnswerLength = 20;
+constexpr int kRowHeight = 17;
+
+void SetWhite() { plat::SetColor(255, 255, 255); }
+void SetBlack() { plat::SetColor(0, 0, 0); }
+
+// A card text in the large black font, then back to the screen's usual font and white.
+void DrawCardText(std::u16string_view text, int x, int y) {
+  ui::SelectFont(4);
+  SetBlack();
+  classUI::UIDrawText(text, x, y);
+  ui::SelectFont(3);
+  SetWhite();
+}
+
+// Minutes and seconds without leading zeros: 65 seconds read "1:5".
+std::u16string TimeText(int32_t seconds) {
+  return plat::IntToText(seconds / 60) + u":" + plat::IntToText(seconds % 60);
+}
+
+// Right answers in whole percent of all answers, the remainder dropped; integer
+// arithmetic keeps exact quotients exact (29 of 100 is 29).
+int32_t Percent(int32_t right, int32_t wrong) {
+  const int64_t all = static_cast<int64_t>(right) + wrong;
+  if (all <= 0) return 0;
+  return static_cast<int32_t>(100 * static_cast<int64_t>(right) / all);
+}
+
+}  // namespace
+
 int classUITest::Create() {
   auto screen = std::make_shared<classUITest>();
   uiList.Append(screen);
@@ -9,6 +44,7 @@ int classUITest::Create() {
   return 0;
 }
 
+// The clock reading and the summary's scroll offset carry over to the next test.
 int classUITest::Reset() {
   state = 0;
   testModus = 0;
@@ -24,4 +60,282 @@ int classUITest::Reset() {
   return 0;
 }
 
-int classUITest::UpdateRender() { return 0; }
+// One state per frame; a state set during the frame shows from the next one on.
+int classUITest::UpdateRender() {
+  switch (state) {
+    case 0:
+      UpdateChoose();
+      break;
+    case 1:
+      UpdateConfirm();
+      break;
+    case 2:
+      BuildList();
+      break;
+    case 3:
+      UpdateQuestion();
+      UpdateClock();
+      break;
+    case 4:
+      UpdateAnswer();
+      UpdateClock();
+      break;
+    case 5:
+      UpdateWritten();
+      UpdateClock();
+      break;
+    case 7:
+      UpdateSummary();
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+void classUITest::UpdateChoose() {
+  const int px = positionX, py = positionY;
+  ui::DrawSlot(9, px + 2, py + 1);
+  ui::DrawSlot(15, px + 298, py + 1);
+  ui::DrawSlot(16, px + 402, py + 1);
+
+  if (ui::ButtonHot(px + 2, py + 1)) {
+    if (ui::TakeClick()) ui::SwitchTo(u"classUIMain");
+  } else if (ui::ButtonHot(px + 298, py + 1)) {
+    if (ui::TakeClick()) {
+      testModus = 2;
+      state = 1;
+    }
+  } else if (ui::ButtonHot(px + 402, py + 1)) {
+    if (ui::TakeClick()) {
+      testModus = 1;
+      state = 1;
+    }
+  }
+}
+
+void classUITest::UpdateConfirm() {
+  const int px = positionX, py = positionY;
+  ui::DrawSlot(9, px + 2, py + 1);
+  ui::DrawSlot(7, px + 350, py + 1);
+
+  // Both leave the click set: they only move this screen between its own states.
+  if (ui::ButtonHot(px + 2, py + 1)) {
+    if (mouseClicked) {
+      state = 0;
+      testModus = 0;
+    }
+  } else if (ui::ButtonHot(px + 350, py + 1)) {
+    if (mouseClicked) state = 2;
+  }
+
+  if (testModus == 1) {
+    classUI::UIDrawText(u"Möchtest du wirklich einen Schnellen-Test erstellen lassen ?", 200, 200);
+  } else if (testModus == 2) {
+    classUI::UIDrawText(u"Möchtest du wirklich einen Schriftlichen-Test erstellen lassen ?", 200,
+                        200);
+  }
+}
+
+// The first testMaxFlashCards cards of each tested level, in box order, level by level.
+void classUITest::BuildList() {
+  testFlashCardList.Clear();
+  if (currentIndex) {
+    for (int level = 0; level < static_cast<int>(testFlashCardLevel.size()); ++level) {
+      if (testFlashCardLevel[level] != 0) continue;
+      int32_t taken = 0;
+      currentIndex->indexFlashCardList.Walk([&](const std::shared_ptr<classFlashCard>& card) {
+        if (!card || card->level != level) return true;
+        testFlashCardList.Append(card);
+        ++taken;
+        ++testCountFlashCards;
+        return taken < testMaxFlashCards;
+      });
+    }
+  }
+
+  if (!testFlashCardList.Empty()) {
+    state = (testModus == 1) ? 3 : 5;
+    return;
+  }
+  state = 0;
+  plat::Notify(u"Es konnte keine Test-Abfrageliste erstellt werden.", false);
+}
+
+void classUITest::TakeNextCard(bool written) {
+  if (testFlashCardList.Count() < testCurrentFlashCardID + 1) {
+    // Every card is answered: the one save of a test.
+    state = 7;
+    if (currentIndex) currentIndex->SaveIndex();
+    return;
+  }
+  testCurrentFlashCard = testFlashCardList.At(testCurrentFlashCardID);
+  testCurrentFlashCard->statusInTest = 0;
+  testCurrentFlashCard->statusInTestLevelUp = 0;
+  ++testCurrentFlashCardID;
+  if (!written) {
+    testCurrentFlashCard->statusInTestInput = testCurrentFlashCard->description_1;
+    return;
+  }
+  inputText.clear();
+  testCurrentFlashCard->statusInTestInput.clear();
+  // Drops what is still queued from the previous answer and a held Enter's key state,
+  // so one press of Enter answers one card.
+  plat::FlushKeys();
+}
+
+void classUITest::Answer(bool right) {
+  classFlashCard& card = *testCurrentFlashCard;
+  if (right) {
+    ++testTruePoints;
+    ++card.rightPoints;
+    card.statusInTest = 1;
+  } else {
+    ++testFalsePoints;
+    ++card.falsePoints;
+    card.statusInTest = 2;
+  }
+  // The rule sees the counters with this answer already in.
+  card.statusInTestLevelUp = card.CheckFlashCardLevelStatus();
+  testCountLevelUps += card.statusInTestLevelUp;
+  testCurrentFlashCard = nullptr;
+}
+
+void classUITest::UpdateQuestion() {
+  if (!testCurrentFlashCard) TakeNextCard(false);
+  if (!testCurrentFlashCard) return;
+
+  const int px = positionX, py = positionY;
+  ui::DrawSlot(11, px + 245, py + 250);
+  DrawCardText(testCurrentFlashCard->description_2, 320, 275);
+  // The card turns over without a hover frame and leaves the click set.
+  if (mouseClicked &&
+      classUI::RectOverlap(plat::MouseX(), plat::MouseY(), px + 250, py + 255, 301, 201)) {
+    state = 4;
+  }
+}
+
+void classUITest::UpdateAnswer() {
+  if (!testCurrentFlashCard) return;
+
+  const int px = positionX, py = positionY;
+  ui::DrawSlot(11, px + 245, py + 250);
+  DrawCardText(testCurrentFlashCard->description_1, 320, 275);
+
+  ui::DrawSlot(17, px + 298, py + 1);
+  ui::DrawSlot(18, px + 402, py + 1);
+  if (ui::ButtonHot(px + 298, py + 1)) {
+    if (ui::TakeClick()) {
+      state = 3;
+      Answer(true);
+    }
+  } else if (ui::ButtonHot(px + 402, py + 1)) {
+    if (ui::TakeClick()) {
+      state = 3;
+      Answer(false);
+    }
+  }
+}
+
+void classUITest::UpdateWritten() {
+  if (!testCurrentFlashCard) TakeNextCard(true);
+  if (!testCurrentFlashCard) return;
+
+  const int px = positionX, py = positionY;
+  ui::DrawSlot(11, px + 245, py + 180);
+  ui::DrawSlot(24, px, py + 380);
+  ui::DrawSlot(25, px + 350, py + 1);
+  DrawCardText(testCurrentFlashCard->description_2, 320, 205);
+
+  // Enter reaches the line like any typed character before the submission test.
+  inputText = classUI::GetInput(inputText, kAnswerLength);
+  SetBlack();
+  classUI::UIDrawText(u"Lösung eingeben: " + inputText + u"|", 125, 465);
+  SetWhite();
+
+  const bool doneHot =
+      classUI::RectOverlap(plat::MouseX(), plat::MouseY(), px + 355, py + 6, 90, 75) != 0;
+  if (doneHot) ui::DrawSlot(5, px + 350, py + 1);
+
+  // Enter counts while it is down, not as a hit; the click is left set.
+  const bool submit = plat::KeyDown(plat::kKeyEnter) || (doneHot && mouseClicked != 0);
+  if (!submit || inputText.empty()) return;
+  testCurrentFlashCard->statusInTestInput = inputText;
+  Answer(plat::Trim32(testCurrentFlashCard->description_1) == plat::Trim32(inputText));
+}
+
+// At most one tick per frame, each measured from the reading of the previous tick.
+void classUITest::UpdateClock() {
+  const uint32_t now = plat::MilliSecs();
+  // The difference stays right when the 32-bit reading wraps around.
+  if (now - static_cast<uint32_t>(menuTestMilliSecs) > 1000u) {
+    menuTestMilliSecs = static_cast<int32_t>(now);
+    ++testTime;
+  }
+  ui::SelectFont(6);
+  classUI::UIDrawText(u"Zeit: " + TimeText(testTime), 600, 20);
+  ui::SelectFont(3);
+}
+
+void classUITest::UpdateSummary() {
+  const int px = positionX, py = positionY;
+  SetWhite();
+  ui::DrawSlot(19, px, py);
+
+  // One step per frame, however far the wheel turned.
+  const int32_t wheel = plat::MouseZ();
+  if (wheel > lastMouseZ && menuScrollState - kRowHeight >= 0) menuScrollState -= kRowHeight;
+  if (wheel < lastMouseZ && menuScrollState + kRowHeight < testCountFlashCards * kRowHeight) {
+    menuScrollState += kRowHeight;
+  }
+  lastMouseZ = wheel;
+
+  // The main menu shows from the next frame on; this one still draws the summary.
+  ui::DrawSlot(9, px + 2, py + 1);
+  if (ui::ButtonHot(px + 2, py + 1) && ui::TakeClick()) ui::SwitchTo(u"classUIMain");
+
+  for (int x : {250, 425, 490, 540, 595}) ui::DrawSlot(30, x, 92);
+
+  ui::SelectFont(3);
+  plat::SetColor(50, 50, 50);
+  classUI::UIDrawText(u"Lösungswort", 20, 95);
+  classUI::UIDrawText(u"Fragewort", 270, 95);
+  classUI::UIDrawText(u"Gewusst", 435, 95);
+  ui::DrawSlot(21, 510, 95);
+  ui::DrawSlot(22, 560, 95);
+  classUI::UIDrawText(u"Level(Punkte)", 620, 95);
+
+  SummaryRows();
+  SummaryTotals();
+}
+
+void classUITest::SummaryRows() {
+  ui::SelectFont(4);
+  plat::SetColor(240, 240, 255);
+  int32_t row = 0;
+  for (const auto& card : testFlashCardList) {
+    ++row;
+    const int32_t y = row * kRowHeight - menuScrollState + 100;
+    if (!card || !(105 < y && y < 580)) continue;
+    classUI::UIDrawText(card->statusInTestInput + u"(" + card->description_1 + u")", 20, y);
+    classUI::UIDrawText(card->description_2, 270, y);
+    ui::DrawSlot(card->statusInTest == 1 ? 21 : 22, 450, y);
+    classUI::UIDrawText(plat::IntToText(card->rightPoints), 510, y);
+    classUI::UIDrawText(plat::IntToText(card->falsePoints), 560, y);
+    classUI::UIDrawText(
+        plat::IntToText(card->level) + u"(" + plat::IntToText(card->points) + u")", 620, y);
+    if (card->statusInTestLevelUp == 1) ui::DrawSlot(26, 680, y);
+  }
+}
+
+void classUITest::SummaryTotals() {
+  ui::SelectFont(3);
+  SetWhite();
+  classUI::UIDrawText(u"Richtig: " + plat::IntToText(testTruePoints), 190, 55);
+  classUI::UIDrawText(u"Falsch: " + plat::IntToText(testFalsePoints), 300, 55);
+  ui::SelectFont(7);
+  classUI::UIDrawText(plat::IntToText(Percent(testTruePoints, testFalsePoints)) + u"%", 380, 10);
+  ui::SelectFont(3);
+  classUI::UIDrawText(u"Dauer: " + TimeText(testTime), 550, 55);
+  classUI::UIDrawText(u"Kartenaufstiege: " + plat::IntToText(testCountLevelUps), 650, 55);
+}

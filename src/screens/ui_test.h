@@ -1,4 +1,4 @@
-// classUITest: a quick or written test over the open box, and its summary.
+// classUITest: a quick or written test over the open box, its clock and its summary.
 #pragma once
 
 #include <array>
@@ -36,4 +36,21 @@ class classUITest : public classUI {
   static int Create();
   int Reset();
   int UpdateRender();
+
+ private:
+  void UpdateChoose();
+  void UpdateConfirm();
+  void BuildList();
+  void UpdateQuestion();
+  void UpdateAnswer();
+  void UpdateWritten();
+  void UpdateClock();
+  void UpdateSummary();
+  void SummaryRows();
+  void SummaryTotals();
+  // Makes the next card of the list current, or ends the test when none is left.
+  void TakeNextCard(bool written);
+  // Counts an answer on the test and on the current card, then applies the
+  // promotion rule; the card is done afterwards.
+  void Answer(bool right);
 };
