@@ -20,4 +20,10 @@ class classUIDrawIndex : public classUI {
   static int Create();
   int Reset();
   int UpdateRender();
+
+ private:
+  // The parts of a frame, for a box of n > 0 cards.
+  void DrawStrip(int32_t n);
+  void DrawDetails(int32_t n);
+  void DrawMarker(int32_t n);
 };

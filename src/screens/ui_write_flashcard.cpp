@@ -1,5 +1,19 @@
 #include "screens/ui_write_flashcard.h"
 
+#include "screens/shared.h"
+#include "store/flashcard.h"
+#include "store/index.h"
+
+namespace {
+
+constexpr int kFieldLength = 15;
+constexpr char16_t kDescription[] = u"Keine Beschreibung vorhanden.";
+
+void SetFieldColor() { plat::SetColor(114, 135, 133); }
+void SetWhite() { plat::SetColor(255, 255, 255); }
+
+}  // namespace
+
 int classUIWriteFlashCard::Create() {
   auto screen = std::make_shared<classUIWriteFlashCard>();
   uiList.Append(screen);
@@ -16,4 +30,67 @@ int classUIWriteFlashCard::Reset() {
   return 0;
 }
 
-int classUIWriteFlashCard::UpdateRender() { return 0; }
+int classUIWriteFlashCard::UpdateRender() {
+  const int px = positionX, py = positionY;
+  ui::DrawSlot(6, px, py);
+  ui::DrawSlot(9, px + 2, py + 1);
+  ui::DrawSlot(7, px + 350, py + 1);
+
+  // The key hit is used up even when the blank solution refuses the save.
+  if (plat::KeyHit(plat::kKeyEnter) > 0 && !SolutionBlank()) Save();
+
+  const int mx = plat::MouseX(), my = plat::MouseY();
+  if (ui::ButtonHot(px + 350, py + 1)) {
+    if (mouseClicked && !SolutionBlank()) Save();
+  } else if (ui::ButtonHot(px + 2, py + 1)) {
+    if (ui::TakeClick()) ui::SwitchTo(u"classUIMain");
+  } else if (classUI::RectOverlap(mx, my, px + 50, py + 237, 301, 201)) {
+    if (mouseClicked) SelectField(1);
+  } else if (classUI::RectOverlap(mx, my, px + 450, py + 237, 301, 201)) {
+    if (mouseClicked) SelectField(2);
+  }
+
+  if (plat::KeyHit(plat::kKeyTab) > 0) SelectField(State == 1 ? 2 : 1);
+
+  UpdateField(1, inputField1, px + 45, py + 232, px + 150, py + 293);
+  UpdateField(2, inputField2, px + 445, py + 232, px + 550, py + 293);
+  return 0;
+}
+
+bool classUIWriteFlashCard::SolutionBlank() const { return plat::Trim32(inputField2).empty(); }
+
+void classUIWriteFlashCard::SelectField(int32_t field) {
+  State = field;
+  // Whatever was typed before the field was chosen does not reach it.
+  plat::FlushKeys();
+}
+
+void classUIWriteFlashCard::UpdateField(int32_t field, std::u16string& text, int cardX, int cardY,
+                                        int textX, int textY) {
+  if (State == field) {
+    ui::DrawSlot(11, cardX, cardY);
+    text = classUI::GetInput(text, kFieldLength);
+    SetFieldColor();
+    classUI::UIDrawText(text + u"|", textX, textY);
+  } else {
+    SetFieldColor();
+    classUI::UIDrawText(text, textX, textY);
+  }
+  SetWhite();
+}
+
+void classUIWriteFlashCard::Save() {
+  mouseClicked = 0;
+  // The editor is reached only with a box open; without one there is nowhere to save.
+  if (!currentIndex) return;
+  classFlashCard::Create();
+  const std::shared_ptr<classFlashCard> card = flashCardList.Last();
+  const std::u16string date = plat::CurrentDate();
+  const std::u16string time = plat::CurrentTime();
+  // The right field holds the solution word, the left one the question word; both go in
+  // untrimmed.
+  card->BasicData(date, time, inputField2, inputField1, kDescription);
+  currentIndex->AddFlashCard(card);
+  currentIndex->SaveIndex();
+  classUI::UiResetMenu(u"classUIWriteFlashCard");
+}

@@ -19,4 +19,17 @@ class classUIWriteFlashCard : public classUI {
   static int Create();
   int Reset();
   int UpdateRender();
+
+ private:
+  // True when the solution field holds nothing but characters of code 32 or below.
+  bool SolutionBlank() const;
+  // Makes field (1 left, 2 right) the active one and flushes the keyboard.
+  void SelectField(int32_t field);
+  // Draws one field; while it is active, also its white card, the line input and the
+  // cursor mark.
+  void UpdateField(int32_t field, std::u16string& text, int cardX, int cardY, int textX,
+                   int textY);
+  // Makes a card of the two fields, appends it to the open box, saves the box and
+  // empties the editor.
+  void Save();
 };

@@ -1,0 +1,349 @@
+// The card editor: its layout and hot areas, field selection by click and Tab, typing,
+// the blank test, and the save that appends a card and rewrites the box file.
+#include "fixture.h"
+#include "screens/shared.h"
+#include "screens/ui_draw_index.h"
+#include "screens/ui_write_flashcard.h"
+#include "store/index.h"
+
+namespace {
+
+namespace hl = plat::headless;
+
+constexpr char kBoxPath[] = "bank/Vokabeln.qel2013";
+const std::string kFirstCard =
+    "01 Jan 2013\r\n12:00:00\r\n\r\n\r\n0\r\n0\r\n0\r\n0\r\nHaus\r\nhouse\r\n"
+    "Keine Beschreibung vorhanden.\r\n";
+
+// A card as the editor stores it on 05 Mar 2013 at 14:30:00.
+std::string NewCard(const std::string& solution, const std::string& question) {
+  return "05 Mar 2013\r\n14:30:00\r\n\r\n\r\n0\r\n0\r\n0\r\n0\r\n" + solution + "\r\n" + question +
+         "\r\nKeine Beschreibung vorhanden.\r\n";
+}
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<Placed> Concat(std::vector<Placed> a, const std::vector<Placed>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+constexpr int kLeftX = 200, kRightX = 600, kFieldY = 300;  // inside the two fields
+constexpr int kCreateX = 400, kBackX = 50, kButtonY = 40;
+
+class EditorTest : public ScreenTest {
+ protected:
+  // Opens the box holding one card and enters the editor from the main menu; the
+  // mouse then rests over nothing.
+  void Enter() {
+    WriteFile(kBoxPath, kFirstCard);
+    hl::SetDateTime(u"05 Mar 2013", u"14:30:00");
+    StartAndShowList();
+    ClickAt(500, 200);
+    ASSERT_EQ(currentUI, u"classUIMain");
+    ClickAt(300, 40);
+    ASSERT_EQ(currentUI, u"classUIWriteFlashCard");
+    Rest();
+  }
+  // Puts the box file back to its one card, opens it afresh and enters the editor again.
+  void Reopen() {
+    WriteFile(kBoxPath, kFirstCard);
+    classIndex::Create();
+    currentIndex = indexList.Last();
+    currentIndex->BasicData(u"Vokabeln.qel2013");
+    currentIndex->LoadIndex();
+    ui::SwitchTo(u"classUIWriteFlashCard");
+    Rest();
+  }
+  void Rest() {
+    hl::MoveMouse(790, 590);
+    Frame();
+  }
+  // Makes a field active and types text into it, one character per frame.
+  void TypeInto(int fieldX, std::u16string_view text) {
+    ClickAt(fieldX, kFieldY);
+    hl::MoveMouse(790, 590);
+    hl::TypeText(text);
+    for (std::size_t i = 0; i < text.size(); ++i) Frame();
+  }
+  static void PressEnter() { hl::PressKey(plat::kKeyEnter, 13); }
+  static void PressTab() { hl::PressKey(plat::kKeyTab, 9); }
+  static int CardCount() { return currentIndex->indexFlashCardList.Count(); }
+};
+
+TEST_F(EditorTest, DrawsBackgroundButtonsAndBothFieldsThenHoverOnlyOnButtons) {
+  Enter();
+  const std::vector<Placed> base = {{1, 0, 0}, {6, 0, 0}, {9, 2, 1}, {7, 350, 1}};
+  EXPECT_EQ(Pictures(), base);
+  const auto& log = hl::FrameLog();
+  ASSERT_EQ(Texts(), (std::vector<std::u16string>{u"", u""}));
+  std::vector<std::tuple<int, int, int, int, int, int>> fields;
+  for (const auto& r : log) {
+    if (r.kind == hl::DrawRecord::Text) fields.emplace_back(r.x, r.y, r.r, r.g, r.b, r.fontSize);
+  }
+  EXPECT_EQ(fields, (std::vector<std::tuple<int, int, int, int, int, int>>{
+                        {150, 293, 114, 135, 133, 16}, {550, 293, 114, 135, 133, 16}}));
+
+  struct Case {
+    int x, y;
+    std::vector<Placed> hover;
+  };
+  const Case cases[] = {
+      {355, 40, {}},           {356, 40, {{5, 350, 1}}}, {444, 80, {{5, 350, 1}}},
+      {444, 81, {}},           {50, 40, {{5, 2, 1}}},    {kLeftX, kFieldY, {}},
+      {kRightX, kFieldY, {}},
+  };
+  for (const Case& c : cases) {
+    hl::MoveMouse(c.x, c.y);
+    Frame();
+    EXPECT_EQ(Pictures(), Concat(base, c.hover)) << c.x << "," << c.y;
+  }
+}
+
+TEST_F(EditorTest, ActiveFieldShowsWhiteCardAndCursorAndTakesOneCharacterPerFrame) {
+  Enter();
+  ClickAt(kLeftX, kFieldY);
+  EXPECT_EQ(uiWriteFlashCard->State, 1);
+  EXPECT_TRUE(Drew(11, 45, 232));
+  ASSERT_NE(Text(u"|"), nullptr);
+  EXPECT_EQ(std::tie(Text(u"|")->x, Text(u"|")->y), std::make_tuple(150, 293));
+
+  hl::TypeText(u"Schmetterlingsnetz");  // 18 characters
+  Frame();
+  EXPECT_NE(Text(u"S|"), nullptr);
+  for (int i = 0; i < 20; ++i) Frame();
+  EXPECT_EQ(uiWriteFlashCard->inputField1, u"Schmetterlingsn");
+  EXPECT_EQ(uiWriteFlashCard->inputField2, u"");
+
+  ClickAt(kRightX, kFieldY);
+  EXPECT_TRUE(Drew(11, 445, 232));
+  EXPECT_FALSE(Drew(11, 45, 232));
+  EXPECT_NE(Text(u"|"), nullptr);
+  EXPECT_EQ(Text(u"|")->x, 550);
+  // The inactive field shows its text without the mark.
+  ASSERT_NE(Text(u"Schmetterlingsn"), nullptr);
+  EXPECT_EQ(Text(u"Schmetterlingsn")->x, 150);
+}
+
+// Each event sets the active field and flushes the keyboard, so a character typed
+// before it never reaches the field.
+TEST_F(EditorTest, ClicksAndTabSelectAFieldAndDiscardWhatWasTyped) {
+  Enter();
+  enum Event { kClickLeft, kClickRight, kTab };
+  struct Case {
+    int from;
+    Event event;
+    int to;
+  };
+  const Case cases[] = {
+      {0, kClickLeft, 1}, {0, kClickRight, 2}, {0, kTab, 1},        {1, kTab, 2},
+      {2, kTab, 1},       {1, kClickRight, 2}, {2, kClickLeft, 1},  {1, kClickLeft, 1},
+      {2, kClickRight, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " event " + std::to_string(c.event));
+    ui::SwitchTo(u"classUIWriteFlashCard");
+    uiWriteFlashCard->State = c.from;
+    hl::TypeText(u"xy");
+    if (c.event == kTab) {
+      PressTab();
+      Frame();
+    } else {
+      ClickAt(c.event == kClickLeft ? kLeftX : kRightX, kFieldY);
+    }
+    EXPECT_EQ(uiWriteFlashCard->State, c.to);
+    hl::ReleaseKey(plat::kKeyTab);
+    Rest();
+    EXPECT_EQ(uiWriteFlashCard->inputField1, u"");
+    EXPECT_EQ(uiWriteFlashCard->inputField2, u"");
+  }
+}
+
+// Typed into the left and the right field, saved by Enter or the create button: the
+// card appended to the box file, byte for byte, and the editor empty again.
+TEST_F(EditorTest, SaveAppendsTheCardAndRewritesTheBoxFile) {
+  struct Case {
+    std::u16string question, solution;
+    bool byEnter;
+    std::string stored;  // the new card's lines
+    std::string printed;
+  };
+  const Case cases[] = {
+      {u"Hund", u"dog", true, NewCard("dog", "Hund"),
+       "BasicData = 05 Mar 2013-14:30:00| d_1=dog d_2=Hund\n"},
+      {u"Katze", u"  cat ", false, NewCard("  cat ", "Katze"),
+       "BasicData = 05 Mar 2013-14:30:00| d_1=  cat  d_2=Katze\n"},
+      // An empty question is allowed; umlauts are kept in their low byte.
+      {u"", u"Lösung", true, NewCard("L\xF6sung", ""),
+       "BasicData = 05 Mar 2013-14:30:00| d_1=Lösung d_2=\n"},
+      // A line feed would split the record; the box file gets a blank in its place.
+      {u"a\nb", u"c", false, NewCard("c", "a b"),
+       "BasicData = 05 Mar 2013-14:30:00| d_1=c d_2=a\nb\n"},
+  };
+  Enter();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(plat::ToUtf8(c.solution));
+    Reopen();
+    TypeInto(kLeftX, c.question);
+    TypeInto(kRightX, c.solution);
+    ASSERT_EQ(uiWriteFlashCard->inputField2, c.solution);
+    testing::internal::CaptureStdout();
+    if (c.byEnter) {
+      PressEnter();
+      Frame();
+    } else {
+      ClickAt(kCreateX, kButtonY);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              c.printed + "AddFlashCard to Index = Vokabeln.qel2013\n");
+    EXPECT_EQ(ReadBytes(kBoxPath), kFirstCard + c.stored);
+    EXPECT_EQ(CardCount(), 2);
+    EXPECT_EQ(currentIndex->indexFlashCardList.Last()->description_2, c.question);
+    EXPECT_EQ(currentIndex->indexFlashCardList.Last(), flashCardList.Last());
+    EXPECT_EQ(currentUI, u"classUIWriteFlashCard");
+    EXPECT_EQ(mouseClicked, 0);
+    EXPECT_EQ(uiWriteFlashCard->State, 0);
+    EXPECT_EQ(uiWriteFlashCard->inputField1, u"");
+    EXPECT_EQ(uiWriteFlashCard->inputField2, u"");
+    // The rest of that frame already shows the empty fields.
+    EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"", u""}));
+  }
+}
+
+TEST_F(EditorTest, NextCardGoesAfterTheOnesSavedBefore) {
+  Enter();
+  TypeInto(kRightX, u"dog");
+  PressEnter();
+  Frame();
+  hl::ReleaseKey(plat::kKeyEnter);
+  hl::SetDateTime(u"06 Mar 2013", u"09:05:01");
+  TypeInto(kLeftX, u"Baum");
+  TypeInto(kRightX, u"tree");
+  ClickAt(kCreateX, kButtonY);
+  EXPECT_EQ(ReadBytes(kBoxPath),
+            kFirstCard + NewCard("dog", "") +
+                "06 Mar 2013\r\n09:05:01\r\n\r\n\r\n0\r\n0\r\n0\r\n0\r\ntree\r\nBaum\r\n"
+                "Keine Beschreibung vorhanden.\r\n");
+}
+
+TEST_F(EditorTest, BlankSolutionRefusesTheSave) {
+  Enter();
+  TypeInto(kLeftX, u"Hund");
+  TypeInto(kRightX, u" \t");
+  const std::string before = ReadBytes(kBoxPath);
+
+  // Enter uses up its key hit; its character 13 reaches the active field, which stays
+  // blank.
+  PressEnter();
+  Frame();
+  hl::ReleaseKey(plat::kKeyEnter);
+  EXPECT_EQ(uiWriteFlashCard->inputField2, u" \t\r");
+  Frame();
+  EXPECT_EQ(CardCount(), 1);
+
+  // The create button does nothing and leaves the click unconsumed.
+  ClickAt(kCreateX, kButtonY);
+  EXPECT_EQ(mouseClicked, 1);
+  EXPECT_EQ(CardCount(), 1);
+  EXPECT_EQ(ReadBytes(kBoxPath), before);
+  EXPECT_EQ(uiWriteFlashCard->inputField1, u"Hund");
+  EXPECT_EQ(uiWriteFlashCard->State, 2);
+
+  // Held Enter is one hit; its repeats type into the field, one character per frame.
+  PressEnter();
+  hl::RepeatKey(plat::kKeyEnter, 13);
+  hl::RepeatKey(plat::kKeyEnter, 13);
+  for (int i = 0; i < 4; ++i) Frame();
+  EXPECT_EQ(uiWriteFlashCard->inputField2, u" \t\r\r\r\r");
+  EXPECT_EQ(CardCount(), 1);
+}
+
+// A field of 15 characters drops the 13 of a refused Enter; once the solution holds
+// text, the next Enter saves.
+TEST_F(EditorTest, EnterOnAFullFieldAndOnABlankOneThatGotText) {
+  Enter();
+  TypeInto(kLeftX, u"abcdefghijklmno");
+  PressEnter();
+  Frame();
+  hl::ReleaseKey(plat::kKeyEnter);
+  EXPECT_EQ(uiWriteFlashCard->inputField1, u"abcdefghijklmno");
+  EXPECT_EQ(CardCount(), 1);
+  TypeInto(kRightX, u"p");
+  PressEnter();
+  Frame();
+  EXPECT_EQ(CardCount(), 2);
+}
+
+TEST_F(EditorTest, EnterAndTabInOneFrameSaveThenActivateTheLeftField) {
+  Enter();
+  TypeInto(kRightX, u"dog");
+  PressEnter();
+  PressTab();
+  Frame();
+  EXPECT_EQ(CardCount(), 2);
+  EXPECT_EQ(uiWriteFlashCard->State, 1);
+  EXPECT_TRUE(Drew(11, 45, 232));
+  EXPECT_NE(Text(u"|"), nullptr);
+}
+
+// Key hits made on the main menu are still pending when the editor first asks.
+TEST_F(EditorTest, PendingKeyHitsCountInTheFirstFrame) {
+  Enter();
+  ClickAt(kBackX, kButtonY);
+  ASSERT_EQ(currentUI, u"classUIMain");
+  PressTab();
+  PressEnter();
+  Frame();
+  hl::ReleaseKey(plat::kKeyTab);
+  hl::ReleaseKey(plat::kKeyEnter);
+  ClickAt(300, 40);
+  ASSERT_EQ(currentUI, u"classUIWriteFlashCard");
+  EXPECT_EQ(uiWriteFlashCard->State, 1);
+  EXPECT_EQ(CardCount(), 1);
+}
+
+TEST_F(EditorTest, BackLeavesTheTextsUntilTheNextEntryResetsThem) {
+  Enter();
+  TypeInto(kLeftX, u"Hund");
+  TypeInto(kRightX, u"dog");
+  ClickAt(kBackX, kButtonY);
+  EXPECT_EQ(currentUI, u"classUIMain");
+  EXPECT_EQ(mouseClicked, 0);
+  EXPECT_EQ(uiDrawIndex->state, -1);
+  EXPECT_EQ(uiWriteFlashCard->inputField1, u"Hund");
+  EXPECT_EQ(uiWriteFlashCard->inputField2, u"dog");
+  EXPECT_EQ(CardCount(), 1);
+  ClickAt(300, 40);
+  EXPECT_EQ(uiWriteFlashCard->State, 0);
+  EXPECT_EQ(uiWriteFlashCard->inputField1, u"");
+  EXPECT_EQ(uiWriteFlashCard->inputField2, u"");
+}
+
+// A save whose file cannot be written keeps the card in the open box, says so on
+// standard output only, and a later save writes it with the others.
+TEST_F(EditorTest, FailedWriteKeepsTheCardForTheNextSave) {
+  Enter();
+  fs::remove_all("bank");
+  TypeInto(kRightX, u"dog");
+  testing::internal::CaptureStdout();
+  PressEnter();
+  Frame();
+  hl::ReleaseKey(plat::kKeyEnter);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Index.SaveIndex() failed! index = Vokabeln.qel2013\n"), std::string::npos)
+      << out;
+  EXPECT_TRUE(hl::MessageBoxes().empty());
+  EXPECT_EQ(CardCount(), 2);
+  EXPECT_EQ(uiWriteFlashCard->inputField2, u"");
+
+  fs::create_directory("bank");
+  TypeInto(kRightX, u"cat");
+  PressEnter();
+  Frame();
+  EXPECT_EQ(ReadBytes(kBoxPath), kFirstCard + NewCard("dog", "") + NewCard("cat", ""));
+}
+
+}  // namespace
