@@ -101,7 +101,7 @@ add_card)
   xdotool key Return; sleep 0.5
   f="$E2E_WORK/bank/Englisch.qel2013"
   [ "$(tr -cd '\n' <"$f" | wc -c)" -eq 11 ] || { od -c "$f" | head; fail "not one record of 11 lines"; }
-  [ "$(sed -n 9p "$f" | tr -d '\r' | od -An -tx1 | tr -d ' \n')" = "5363686cfc7373656c" ] ||
+  [ "$(sed -n 9p "$f" | tr -d '\r\n' | od -An -tx1 | tr -d ' \n')" = "5363686cfc7373656c" ] ||
     { od -c "$f"; fail "solution word is not Schlüssel in 8-bit text"; }
   [ "$(sed -n 10p "$f" | tr -d '\r')" = "key" ] || fail "question word"
   [ "$(sed -n 11p "$f" | tr -d '\r')" = "Keine Beschreibung vorhanden." ] || fail "description"

@@ -130,12 +130,14 @@ bool InitVideo() {
   if (chosen && *chosen) return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
   const bool wayland = runtimeDir && *runtimeDir;
+  std::string reasons;
   for (const char* driver : {"x11", "wayland", "KMSDRM"}) {
     if (!wayland && std::string_view(driver) == "wayland") continue;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    reasons += std::string(reasons.empty() ? "" : "; ") + driver + ": " + SDL_GetError();
   }
-  SDL_SetError("no X11, Wayland or KMS display found");
+  SDL_SetError("no X11, Wayland or KMS display found (%s)", reasons.c_str());
   return false;
 }
 
