@@ -4,6 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
 bash scripts/deps.sh "${BUILD_PACKAGES[@]}"
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DQEL_TESTS=OFF >/dev/null
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DQEL_TESTS=OFF -DQEL_BENCH=OFF >/dev/null
 cmake --build build-release --target qel2013 -j"$(nproc)"
 exec build-release/qel2013
