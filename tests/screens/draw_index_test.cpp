@@ -14,9 +14,13 @@ constexpr char kBoxPath[] = "bank/Vokabeln.qel2013";
 // Card i as stored, with fields that tell the cards apart.
 std::string Card(int i) {
   const std::string n = std::to_string(i);
-  return "0" + std::to_string(i % 10) + " Feb 2013\r\n08:00:00\r\n\r\n\r\n" + n + "\r\n" +
-         std::to_string(i % 3) + "\r\n" + std::to_string(i % 5) + "\r\n0\r\nWort" + n +
-         "\r\nfrage" + n + "\r\nKeine Beschreibung vorhanden.\r\n";
+  return Stored({.solution = "Wort" + n,
+                 .question = "frage" + n,
+                 .level = i % 5,
+                 .right = i,
+                 .wrong = i % 3,
+                 .created = "0" + std::to_string(i % 10) + " Feb 2013",
+                 .createdTime = "08:00:00"});
 }
 
 std::string Numbered(int n) {
@@ -31,17 +35,12 @@ class DrawIndexTest : public ScreenTest {
   // overview centres; the mouse stays away from the buttons. The first box is opened
   // through the chooser, later ones the way the chooser opens a box.
   void OpenBox(const std::string& bytes) {
-    WriteFile(kBoxPath, bytes);
     if (!started_) {
       started_ = true;
-      StartAndShowList();
-      ClickAt(500, 200);
-      ASSERT_EQ(currentUI, u"classUIMain");
+      ASSERT_NO_FATAL_FAILURE(OpenFromChooser(kBoxPath, bytes));
     } else {
-      classIndex::Create();
-      currentIndex = indexList.Last();
-      currentIndex->BasicData(u"Vokabeln.qel2013");
-      currentIndex->LoadIndex();
+      WriteFile(kBoxPath, bytes);
+      LoadBox(u"Vokabeln.qel2013");
       ui::SwitchTo(u"classUIMain");
     }
     hl::MoveMouse(790, 590);
@@ -77,11 +76,6 @@ class DrawIndexTest : public ScreenTest {
  private:
   bool started_ = false;
 };
-
-std::vector<Placed> Concat(std::vector<Placed> a, const std::vector<Placed>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 TEST_F(DrawIndexTest, EmptyBoxDrawsNothingAndLeavesStateAndWheelAlone) {
   OpenBox("");

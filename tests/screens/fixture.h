@@ -11,15 +11,19 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "screens/shared.h"
 #include "shell/app.h"
 #include "shell/resources.h"
 #include "shell/ui.h"
+#include "store/index.h"
 
 namespace fs = std::filesystem;
 
@@ -39,6 +43,54 @@ struct Placed {
 
 inline std::ostream& operator<<(std::ostream& os, const Placed& p) {
   return os << "img" << p.slot << "@(" << p.x << "," << p.y << ")";
+}
+
+// One card of a box file; by default never asked, made on 01 Jan 2013 at 12:00:00.
+struct CardRecord {
+  std::string solution;  // description_1, as bytes of the box file
+  std::string question;  // description_2
+  int level = 0;
+  int right = 0;
+  int wrong = 0;
+  int points = 0;
+  std::string created = "01 Jan 2013";
+  std::string createdTime = "12:00:00";
+  std::string asked = "";  // date of the last query, empty when never asked
+  std::string askedTime = "";
+  std::string description = "Keine Beschreibung vorhanden.";
+};
+
+// The eleven stored lines of a card, each ended by CR LF.
+inline std::string Stored(const CardRecord& c) {
+  std::string s;
+  for (const std::string* line : {&c.created, &c.createdTime, &c.asked, &c.askedTime}) {
+    s += *line + "\r\n";
+  }
+  for (int v : {c.right, c.wrong, c.level, c.points}) s += std::to_string(v) + "\r\n";
+  return s + c.solution + "\r\n" + c.question + "\r\n" + c.description + "\r\n";
+}
+
+inline std::string Stored(const std::vector<CardRecord>& cards) {
+  std::string s;
+  for (const CardRecord& c : cards) s += Stored(c);
+  return s;
+}
+
+inline std::vector<Placed> Concat(std::vector<Placed> a, const std::vector<Placed>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// A text of the frame log with where and how it was drawn.
+struct DrawnText {
+  std::u16string text;
+  int x, y, size, r, g, b;
+  bool operator==(const DrawnText&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const DrawnText& t) {
+  return os << '"' << plat::ToUtf8(t.text) << "\"@(" << t.x << "," << t.y << ") " << t.size
+            << "px rgb(" << t.r << "," << t.g << "," << t.b << ")";
 }
 
 class ScreenTest : public ::testing::Test {
@@ -63,6 +115,36 @@ class ScreenTest : public ::testing::Test {
     RunFrame();
   }
 
+  // A click on the chooser's first tile, which opens its box; the main menu is then
+  // current and draws from the next frame.
+  void OpenFirstTile() {
+    ClickAt(500, 200);
+    ASSERT_EQ(currentUI, u"classUIMain");
+  }
+  // Writes a box file, starts up and opens the box from the chooser.
+  void OpenFromChooser(const fs::path& file, const std::string& bytes) {
+    WriteFile(file, bytes);
+    StartAndShowList();
+    OpenFirstTile();
+  }
+  // Opens the box file bank/name afresh as the chooser's click does, without its frames.
+  static void LoadBox(const std::u16string& name) {
+    classIndex::Create();
+    currentIndex = indexList.Last();
+    currentIndex->BasicData(name);
+    currentIndex->LoadIndex();
+  }
+  // A click on the main menu's button for screen (its back button for the chooser);
+  // screen must then be current.
+  void EnterFromMainMenu(const std::u16string& screen) {
+    const int x = screen == u"classUIWriteFlashCard" ? 300
+                  : screen == u"classUIViewFlashCard" ? 400
+                  : screen == u"classUITest"          ? 500
+                                                      : 50;
+    ClickAt(x, 40);
+    ASSERT_EQ(currentUI, screen);
+  }
+
   void Frame() { RunFrame(); }
   void ClickAt(int x, int y) {
     plat::headless::MoveMouse(x, y);
@@ -75,14 +157,13 @@ class ScreenTest : public ::testing::Test {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
   }
+  static std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
   // A box file of n cards in the stored layout.
   static std::string Cards(int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) {
-      s += "01 Jan 2013\r\n12:00:00\r\n\r\n\r\n0\r\n0\r\n0\r\n0\r\nHaus\r\nhouse\r\nKeine "
-           "Beschreibung vorhanden.\r\n";
-    }
-    return s;
+    return Stored(std::vector<CardRecord>(n, CardRecord{"Haus", "house"}));
   }
 
   // The pictures of the frame drawn last, in drawing order.
@@ -112,6 +193,15 @@ class ScreenTest : public ::testing::Test {
       if (r.kind == plat::headless::DrawRecord::Text && r.text == text) return &r;
     }
     return nullptr;
+  }
+  static std::vector<DrawnText> DrawnTexts() {
+    std::vector<DrawnText> out;
+    for (const auto& r : plat::headless::FrameLog()) {
+      if (r.kind == plat::headless::DrawRecord::Text) {
+        out.push_back({r.text, r.x, r.y, r.fontSize, r.r, r.g, r.b});
+      }
+    }
+    return out;
   }
   static std::vector<std::u16string> Texts() {
     std::vector<std::u16string> out;

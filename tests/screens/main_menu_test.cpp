@@ -14,10 +14,7 @@ class MainMenuTest : public ScreenTest {
  protected:
   // Opens the one (empty) box and shows its first main-menu frame.
   void OpenBox() {
-    WriteFile("bank/Leer.qel2013", "");
-    StartAndShowList();
-    ClickAt(500, 200);
-    ASSERT_EQ(currentUI, u"classUIMain");
+    ASSERT_NO_FATAL_FAILURE(OpenFromChooser("bank/Leer.qel2013", ""));
     hl::MoveMouse(790, 590);
     Frame();
   }

@@ -1,7 +1,6 @@
 // The test screen up to its last card: choosing and confirming the kind, building the
 // list, the quick and the written test, the level check and the one save at the end.
 #include <iterator>
-#include <sstream>
 
 #include "fixture.h"
 #include "screens/shared.h"
@@ -13,33 +12,15 @@ namespace {
 namespace hl = plat::headless;
 using Record = hl::DrawRecord;
 
-struct Card {
-  std::string solution;  // description_1, as bytes of the box file
-  std::string question;  // description_2
-  int level = 0;
-  int right = 0;
-  int wrong = 0;
-  int points = 0;
-};
+using Card = CardRecord;
 
-// The eleven stored lines of a card.
-std::string Stored(const Card& c) {
-  std::ostringstream s;
-  s << "01 Jan 2013\r\n12:00:00\r\n02 Feb 2013\r\n13:00:00\r\n"
-    << c.right << "\r\n" << c.wrong << "\r\n" << c.level << "\r\n" << c.points << "\r\n"
-    << c.solution << "\r\n" << c.question << "\r\nKeine Beschreibung vorhanden.\r\n";
-  return s.str();
-}
-
-std::string Stored(const std::vector<Card>& cards) {
-  std::string s;
-  for (const Card& c : cards) s += Stored(c);
-  return s;
-}
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+// The box file of these cards, all of them last asked on 02 Feb 2013 at 13:00:00.
+std::string Box(std::vector<Card> cards) {
+  for (Card& c : cards) {
+    c.asked = "02 Feb 2013";
+    c.askedTime = "13:00:00";
+  }
+  return Stored(cards);
 }
 
 constexpr char kBox[] = "bank/Box.qel2013";
@@ -50,7 +31,7 @@ class TestRun : public ScreenTest {
  protected:
   // Opens a box of these cards and enters the test screen from the main menu.
   void EnterWith(const std::vector<Card>& cards) {
-    WriteFile(kBox, Stored(cards));
+    WriteFile(kBox, Box(cards));
     if (!started_) {
       hl::SetClock(100000);
       StartAndShowList();
@@ -61,10 +42,8 @@ class TestRun : public ScreenTest {
     }
     hl::MoveMouse(790, 590);
     Frame();
-    ClickAt(500, 200);
-    ASSERT_EQ(currentUI, u"classUIMain");
-    ClickAt(500, 40);
-    ASSERT_EQ(currentUI, u"classUITest");
+    ASSERT_NO_FATAL_FAILURE(OpenFirstTile());
+    ASSERT_NO_FATAL_FAILURE(EnterFromMainMenu(u"classUITest"));
     ASSERT_EQ(uiTest->state, 0);
     hl::MoveMouse(790, 590);
   }
@@ -215,7 +194,7 @@ TEST_F(TestRun, NoCardOfLevelsZeroToFourGivesTheNotification) {
       EXPECT_FALSE(hl::MessageBoxes()[0].serious);
       EXPECT_FALSE(hl::MessageBoxes()[0].question);
       EXPECT_EQ(Pictures(), (std::vector<Placed>{{1, 0, 0}}));
-      EXPECT_EQ(ReadBytes(kBox), Stored(cards));
+      EXPECT_EQ(ReadBytes(kBox), Box(cards));
     }
     // Back in state 0, ready to choose again.
     Frame();
@@ -275,14 +254,14 @@ TEST_F(TestRun, QuickTestCountsAnswersRaisesLevelsAndSavesOnceAtTheEnd) {
                             uiTest->testCountLevelUps),
             std::make_tuple(1, 2, 2));
   // Nothing is saved while the test runs.
-  EXPECT_EQ(ReadBytes(kBox), Stored(before));
+  EXPECT_EQ(ReadBytes(kBox), Box(before));
 
   Frame();
   EXPECT_EQ(uiTest->state, 7);
   EXPECT_EQ(Pictures(), (std::vector<Placed>{{1, 0, 0}}));
-  EXPECT_EQ(ReadBytes(kBox), Stored(std::vector<Card>{{"house", "Haus", 1, 3, 0, 7},
-                                                      {"tree", "Baum", 1, 10, 1},
-                                                      {"dog", "Hund", 1, 0, 1}}));
+  EXPECT_EQ(ReadBytes(kBox), Box(std::vector<Card>{{"house", "Haus", 1, 3, 0, 7},
+                                                   {"tree", "Baum", 1, 10, 1},
+                                                   {"dog", "Hund", 1, 0, 1}}));
   EXPECT_EQ(uiTest->testCountFlashCards, 3);
   EXPECT_EQ(uiTest->testFlashCardList.Count(), 3);
   const auto& tree = *uiTest->testFlashCardList.At(1);

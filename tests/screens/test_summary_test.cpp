@@ -1,7 +1,5 @@
 // The test's clock and its summary: ticks, the table with its wheel, the totals, the
 // percentage and the way back.
-#include <sstream>
-
 #include "fixture.h"
 #include "screens/shared.h"
 #include "screens/ui_test.h"
@@ -11,24 +9,7 @@ namespace {
 namespace hl = plat::headless;
 using Record = hl::DrawRecord;
 
-struct Card {
-  std::string solution;
-  std::string question;
-  int level = 0;
-  int right = 0;
-  int wrong = 0;
-  int points = 0;
-};
-
-std::string Stored(const std::vector<Card>& cards) {
-  std::ostringstream s;
-  for (const Card& c : cards) {
-    s << "01 Jan 2013\r\n12:00:00\r\n\r\n\r\n" << c.right << "\r\n" << c.wrong << "\r\n"
-      << c.level << "\r\n" << c.points << "\r\n" << c.solution << "\r\n" << c.question
-      << "\r\nKeine Beschreibung vorhanden.\r\n";
-  }
-  return s.str();
-}
+using Card = CardRecord;
 
 // Cards Q1 to Qn, twenty to a level so that all of them enter one test in this order.
 std::vector<Card> Numbered(int n) {
@@ -37,32 +18,17 @@ std::vector<Card> Numbered(int n) {
   return cards;
 }
 
-struct Shown {
-  std::u16string text;
-  int x, y, size, r, g, b;
-  bool operator==(const Shown&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Shown& t) {
-  return os << '"' << plat::ToUtf8(t.text) << "\"@(" << t.x << "," << t.y << ") " << t.size
-            << "px rgb(" << t.r << "," << t.g << "," << t.b << ")";
-}
-
 class TestSummary : public ScreenTest {
  protected:
   // Opens a box of these cards; the main menu is current.
   void OpenBox(const std::vector<Card>& cards) {
-    WriteFile("bank/Box.qel2013", Stored(cards));
     hl::SetClock(100000);
-    StartAndShowList();
-    ClickAt(500, 200);
-    ASSERT_EQ(currentUI, u"classUIMain");
+    OpenFromChooser("bank/Box.qel2013", Stored(cards));
   }
   // From the main menu (or the summary, through the main menu) to state 0.
   void EnterTest() {
     if (currentUI == u"classUITest") ClickAt(50, 40);
-    ClickAt(500, 40);
-    ASSERT_EQ(currentUI, u"classUITest");
+    ASSERT_NO_FATAL_FAILURE(EnterFromMainMenu(u"classUITest"));
     ASSERT_EQ(uiTest->state, 0);
     hl::MoveMouse(790, 590);
   }
@@ -88,13 +54,6 @@ class TestSummary : public ScreenTest {
     hl::MoveMouse(790, 590);
   }
 
-  static std::vector<Shown> TextsDrawn() {
-    std::vector<Shown> out;
-    for (const auto& r : hl::FrameLog()) {
-      if (r.kind == Record::Text) out.push_back({r.text, r.x, r.y, r.fontSize, r.r, r.g, r.b});
-    }
-    return out;
-  }
   static std::u16string TextAt(int x, int y) {
     for (const auto& r : hl::FrameLog()) {
       if (r.kind == Record::Text && r.x == x && r.y == y) return r.text;
@@ -212,15 +171,15 @@ TEST_F(TestSummary, TableTotalsAndTheWayBack) {
                                      grey, grey, row, row, row, row}));
 
   const auto header = [](std::u16string t, int x) {
-    return Shown{std::move(t), x, 95, 16, 50, 50, 50};
+    return DrawnText{std::move(t), x, 95, 16, 50, 50, 50};
   };
   const auto cell = [](std::u16string t, int x, int y) {
-    return Shown{std::move(t), x, y, 22, 240, 240, 255};
+    return DrawnText{std::move(t), x, y, 22, 240, 240, 255};
   };
   const auto total = [](std::u16string t, int x, int y, int size) {
-    return Shown{std::move(t), x, y, size, 255, 255, 255};
+    return DrawnText{std::move(t), x, y, size, 255, 255, 255};
   };
-  const std::vector<Shown> texts = {
+  const std::vector<DrawnText> texts = {
       header(u"Lösungswort", 20), header(u"Fragewort", 270), header(u"Gewusst", 435),
       header(u"Level(Punkte)", 620),
       cell(u"house(house)", 20, 117), cell(u"Haus", 270, 117), cell(u"3", 510, 117),
@@ -232,13 +191,13 @@ TEST_F(TestSummary, TableTotalsAndTheWayBack) {
       total(u"Richtig: 2", 190, 55, 16), total(u"Falsch: 1", 300, 55, 16),
       total(u"66%", 380, 10, 50), total(u"Dauer: 0:1", 550, 55, 16),
       total(u"Kartenaufstiege: 1", 650, 55, 16)};
-  EXPECT_EQ(TextsDrawn(), texts);
+  EXPECT_EQ(DrawnTexts(), texts);
 
   // Back: the summary is still drawn in the frame of the click, the main menu next.
   ClickAt(50, 40);
   EXPECT_EQ(currentUI, u"classUIMain");
   EXPECT_EQ(mouseClicked, 0);
-  EXPECT_EQ(TextsDrawn(), texts);
+  EXPECT_EQ(DrawnTexts(), texts);
   Frame();
   EXPECT_TRUE(Drew(4, 451, 1));
   EXPECT_FALSE(Drew(19, 0, 0));

@@ -11,12 +11,10 @@ namespace hl = plat::headless;
 
 constexpr char kBoxPath[] = "bank/Vokabeln.qel2013";
 
-// One card as stored: eleven 8-bit lines ended by CR LF.
+// One card as stored, its counters in the order the box file keeps them.
 std::string Card(const std::string& solution, const std::string& question, int right = 0,
                  int wrong = 0, int level = 0, int points = 0) {
-  std::string s = "01 Jan 2013\r\n12:00:00\r\n\r\n\r\n";
-  for (int v : {right, wrong, level, points}) s += std::to_string(v) + "\r\n";
-  return s + solution + "\r\n" + question + "\r\nKeine Beschreibung vorhanden.\r\n";
+  return Stored({solution, question, level, right, wrong, points});
 }
 
 // Cards W1 .. Wn.
@@ -32,16 +30,12 @@ class CardListTest : public ScreenTest {
  protected:
   // Opens the box file holding bytes and shows the main menu.
   void OpenBox(const std::string& bytes) {
-    WriteFile(kBoxPath, bytes);
-    StartAndShowList();
-    ClickAt(500, 200);
-    ASSERT_EQ(currentUI, u"classUIMain");
+    ASSERT_NO_FATAL_FAILURE(OpenFromChooser(kBoxPath, bytes));
     Frame();
   }
   // The main menu's card-list button: the frame of the switch, which only counts.
   void EnterList() {
-    ClickAt(400, 40);
-    ASSERT_EQ(currentUI, u"classUIViewFlashCard");
+    ASSERT_NO_FATAL_FAILURE(EnterFromMainMenu(u"classUIViewFlashCard"));
     ASSERT_EQ(uiViewFlashCard->State, 1);
   }
   // Opens the box and shows the first table frame, the mouse over nothing.
@@ -58,10 +52,6 @@ class CardListTest : public ScreenTest {
     Frame();
   }
 
-  static std::string BoxBytes() {
-    std::ifstream in(kBoxPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
   // The solution words of the rows drawn in the last frame, with their y.
   static std::vector<std::pair<std::u16string, int>> Rows() {
     std::vector<std::pair<std::u16string, int>> out;
@@ -89,26 +79,6 @@ class CardListTest : public ScreenTest {
     return false;
   }
 };
-
-struct Drawn {
-  std::u16string text;
-  int x, y, size, r, g, b;
-  bool operator==(const Drawn&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Drawn& d) {
-  return os << plat::ToUtf8(d.text) << "@(" << d.x << "," << d.y << ") " << d.size << "px rgb("
-            << d.r << "," << d.g << "," << d.b << ")";
-}
-
-std::vector<Drawn> DrawnTexts() {
-  std::vector<Drawn> out;
-  for (const auto& r : hl::FrameLog()) {
-    if (r.kind != hl::DrawRecord::Text) continue;
-    out.push_back({r.text, r.x, r.y, r.fontSize, r.r, r.g, r.b});
-  }
-  return out;
-}
 
 TEST_F(CardListTest, SwitchFrameOnlyCountsAndTheTableFollows) {
   OpenBox(Card("Haus", "house", 3, 1, 2, 0) +
@@ -152,26 +122,28 @@ TEST_F(CardListTest, SwitchFrameOnlyCountsAndTheTableFollows) {
     EXPECT_EQ(std::make_tuple(int{r.r}, int{r.g}, int{r.b}), tint)
         << plat::ToUtf8(r.image) << " at " << r.x << "," << r.y;
   }
-  auto row = [](std::u16string text, int x, int y) { return Drawn{text, x, y, 22, 240, 240, 255}; };
-  auto head = [](std::u16string text, int x) { return Drawn{text, x, 95, 16, 50, 50, 50}; };
-  EXPECT_EQ(DrawnTexts(), (std::vector<Drawn>{head(u"Lösungswort", 20),
-                                              head(u"Fragewort", 270),
-                                              head(u"Level(Punkte)", 610),
-                                              row(u"Haus", 20, 117),
-                                              row(u"house", 270, 117),
-                                              row(u"3", 510, 117),
-                                              row(u"1", 570, 117),
-                                              row(u"2(0)", 615, 117),
-                                              row(u"ein sehr langes Lösungswort", 20, 134),
-                                              row(u"tree", 270, 134),
-                                              row(u"0", 510, 134),
-                                              row(u"-4", 570, 134),
-                                              row(u"0(7)", 615, 134),
-                                              row(u"", 20, 151),
-                                              row(u"", 270, 151),
-                                              row(u"12", 510, 151),
-                                              row(u"0", 570, 151),
-                                              row(u"5(0)", 615, 151)}));
+  auto row = [](std::u16string text, int x, int y) {
+    return DrawnText{text, x, y, 22, 240, 240, 255};
+  };
+  auto head = [](std::u16string text, int x) { return DrawnText{text, x, 95, 16, 50, 50, 50}; };
+  EXPECT_EQ(DrawnTexts(), (std::vector<DrawnText>{head(u"Lösungswort", 20),
+                                                  head(u"Fragewort", 270),
+                                                  head(u"Level(Punkte)", 610),
+                                                  row(u"Haus", 20, 117),
+                                                  row(u"house", 270, 117),
+                                                  row(u"3", 510, 117),
+                                                  row(u"1", 570, 117),
+                                                  row(u"2(0)", 615, 117),
+                                                  row(u"ein sehr langes Lösungswort", 20, 134),
+                                                  row(u"tree", 270, 134),
+                                                  row(u"0", 510, 134),
+                                                  row(u"-4", 570, 134),
+                                                  row(u"0(7)", 615, 134),
+                                                  row(u"", 20, 151),
+                                                  row(u"", 270, 151),
+                                                  row(u"12", 510, 151),
+                                                  row(u"0", 570, 151),
+                                                  row(u"5(0)", 615, 151)}));
 
   // The frame leaves the 16-pixel font and white behind.
   classUI::UIDrawText(u"danach", 0, 0);
@@ -183,7 +155,7 @@ TEST_F(CardListTest, SwitchFrameOnlyCountsAndTheTableFollows) {
 TEST_F(CardListTest, WheelScrollsOneRowPerFrameWithinTheCountedCards) {
   OpenBox(Numbered(28));
   EnterList();
-  const std::string box = BoxBytes();
+  const std::string box = ReadBytes(kBoxPath);
   struct Case {
     int cards;
     std::vector<int> notches;  // turned before each table frame; negative: towards the user
@@ -217,7 +189,7 @@ TEST_F(CardListTest, WheelScrollsOneRowPerFrameWithinTheCountedCards) {
     EXPECT_EQ(Rows(), c.rows) << c.cards << " cards";
     EXPECT_EQ(PicturesOf(22).size(), c.rows.size() + 1) << c.cards << " cards";
   }
-  EXPECT_EQ(BoxBytes(), box);
+  EXPECT_EQ(ReadBytes(kBoxPath), box);
 }
 
 TEST_F(CardListTest, FirstTableFrameComparesWithTheWheelLastSeenElsewhere) {
@@ -272,14 +244,14 @@ TEST_F(CardListTest, DeleteIconsAreHotNineteenRowsTallSoTwoRowsCanBeHot) {
       }
     }
   }
-  EXPECT_EQ(BoxBytes(), Numbered(3));
+  EXPECT_EQ(ReadBytes(kBoxPath), Numbered(3));
 
   // With both rows hot, the click takes the upper card only.
   ClickAt(670, 136);
   EXPECT_EQ(Tips(), 2);
   EXPECT_EQ(mouseClicked, 0);
   EXPECT_EQ(Rows(), RowsOf(1, 3, 117));
-  EXPECT_EQ(BoxBytes(), Card("W2", "q2") + Card("W3", "q3"));
+  EXPECT_EQ(ReadBytes(kBoxPath), Card("W2", "q2") + Card("W3", "q3"));
   Frame();
   EXPECT_EQ(Rows(), RowsOf(2, 3, 117));
 }
@@ -296,7 +268,7 @@ TEST_F(CardListTest, DeletionRemovesThatVeryCardAndRewritesTheFileAtOnce) {
   testing::internal::CaptureStdout();
   ClickAt(670, 140);  // row 2 only
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  EXPECT_EQ(BoxBytes(), same + Card("anders", "other"));
+  EXPECT_EQ(ReadBytes(kBoxPath), same + Card("anders", "other"));
   EXPECT_TRUE(Listed(cards, kept.get()));
   EXPECT_TRUE(Listed(flashCardList, kept.get()));
   EXPECT_FALSE(Listed(cards, doomed.get()));
@@ -321,7 +293,7 @@ TEST_F(CardListTest, ScrollBoundKeepsTheEntryCountUntilTheListIsEnteredAgain) {
   ShowList(Numbered(3));
   ClickAt(670, 125);
   ClickAt(670, 125);
-  EXPECT_EQ(BoxBytes(), Card("W3", "q3"));
+  EXPECT_EQ(ReadBytes(kBoxPath), Card("W3", "q3"));
   for (int i = 0; i < 4; ++i) {
     hl::TurnWheel(-1);
     Frame();

@@ -11,24 +11,12 @@ namespace {
 namespace hl = plat::headless;
 
 constexpr char kBoxPath[] = "bank/Vokabeln.qel2013";
-const std::string kFirstCard =
-    "01 Jan 2013\r\n12:00:00\r\n\r\n\r\n0\r\n0\r\n0\r\n0\r\nHaus\r\nhouse\r\n"
-    "Keine Beschreibung vorhanden.\r\n";
+const std::string kFirstCard = Stored(CardRecord{"Haus", "house"});
 
-// A card as the editor stores it on 05 Mar 2013 at 14:30:00.
-std::string NewCard(const std::string& solution, const std::string& question) {
-  return "05 Mar 2013\r\n14:30:00\r\n\r\n\r\n0\r\n0\r\n0\r\n0\r\n" + solution + "\r\n" + question +
-         "\r\nKeine Beschreibung vorhanden.\r\n";
-}
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<Placed> Concat(std::vector<Placed> a, const std::vector<Placed>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
+// A card as the editor stores it, by default on 05 Mar 2013 at 14:30:00.
+std::string NewCard(const std::string& solution, const std::string& question,
+                    const std::string& date = "05 Mar 2013", const std::string& time = "14:30:00") {
+  return Stored({.solution = solution, .question = question, .created = date, .createdTime = time});
 }
 
 constexpr int kLeftX = 200, kRightX = 600, kFieldY = 300;  // inside the two fields
@@ -39,22 +27,15 @@ class EditorTest : public ScreenTest {
   // Opens the box holding one card and enters the editor from the main menu; the
   // mouse then rests over nothing.
   void Enter() {
-    WriteFile(kBoxPath, kFirstCard);
     hl::SetDateTime(u"05 Mar 2013", u"14:30:00");
-    StartAndShowList();
-    ClickAt(500, 200);
-    ASSERT_EQ(currentUI, u"classUIMain");
-    ClickAt(300, 40);
-    ASSERT_EQ(currentUI, u"classUIWriteFlashCard");
+    ASSERT_NO_FATAL_FAILURE(OpenFromChooser(kBoxPath, kFirstCard));
+    ASSERT_NO_FATAL_FAILURE(EnterFromMainMenu(u"classUIWriteFlashCard"));
     Rest();
   }
   // Puts the box file back to its one card, opens it afresh and enters the editor again.
   void Reopen() {
     WriteFile(kBoxPath, kFirstCard);
-    classIndex::Create();
-    currentIndex = indexList.Last();
-    currentIndex->BasicData(u"Vokabeln.qel2013");
-    currentIndex->LoadIndex();
+    LoadBox(u"Vokabeln.qel2013");
     ui::SwitchTo(u"classUIWriteFlashCard");
     Rest();
   }
@@ -224,9 +205,7 @@ TEST_F(EditorTest, NextCardGoesAfterTheOnesSavedBefore) {
   TypeInto(kRightX, u"tree");
   ClickAt(kCreateX, kButtonY);
   EXPECT_EQ(ReadBytes(kBoxPath),
-            kFirstCard + NewCard("dog", "") +
-                "06 Mar 2013\r\n09:05:01\r\n\r\n\r\n0\r\n0\r\n0\r\n0\r\ntree\r\nBaum\r\n"
-                "Keine Beschreibung vorhanden.\r\n");
+            kFirstCard + NewCard("dog", "") + NewCard("tree", "Baum", "06 Mar 2013", "09:05:01"));
 }
 
 TEST_F(EditorTest, BlankSolutionRefusesTheSave) {
