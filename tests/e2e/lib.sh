@@ -33,6 +33,8 @@ e2e_setup() {
   # SDL and X11 keep allocations to the end of the process; leaks there are not ours.
   export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}"
   export SDL_AUDIODRIVER=dummy
+  # xdotool reads the text it types in the locale's encoding.
+  export LC_ALL=C.UTF-8
 }
 
 # e2e_start [DIR]: starts the program from DIR (default: its own folder) and waits
