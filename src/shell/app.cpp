@@ -5,6 +5,7 @@
 #include "screens/index_viewer.h"
 #include "shell/resources.h"
 #include "shell/ui.h"
+#include "shell/update_check.h"
 #include "store/flashcard.h"
 #include "store/index.h"
 
@@ -67,7 +68,7 @@ void StartUp() {
   if (!plat::OpenWindow(kWindowWidth, kWindowHeight, AppTitle(), kRefreshHz)) plat::End(1);
   plat::AutoMidHandle(false);
   SetWindowIcon();
-  // The background update check is started at this point once it exists.
+  plat::StartThread(CheckForUpdate);
 
   // "Loading..." is drawn before the built-in fonts are loaded, in the default font.
   plat::SetDefaultFont(plat::LoadImageFont(kFontPath, kLoadingFontSize, true));

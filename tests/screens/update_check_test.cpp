@@ -1,0 +1,270 @@
+// The update check against a version server of our own on 127.0.0.1: what it asks
+// for, the state it ends in, the question and the download address it opens.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <future>
+#include <thread>
+
+#include "fixture.h"
+#include "platform/sys/streams.h"
+#include "shell/update_check.h"
+
+namespace {
+
+namespace hl = plat::headless;
+
+constexpr int kWaitMs = 10000;
+
+// One connection on 127.0.0.1: reads the request's head, sends the answer and closes;
+// with holdOpen it sends the answer and then waits for the client to close first.
+// Every wait is bounded, so a fault fails the test instead of hanging it.
+class VersionServer {
+ public:
+  explicit VersionServer(std::string answer, bool holdOpen = false)
+      : answer_(std::move(answer)), holdOpen_(holdOpen) {
+    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    EXPECT_EQ(listen(listener_, 1), 0);
+    socklen_t len = sizeof addr;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~VersionServer() {
+    Join();
+    close(listener_);
+  }
+  int Port() const { return port_; }
+  const std::string& Request() {
+    Join();
+    return request_;
+  }
+  bool ClientClosedFirst() {
+    Join();
+    return clientClosed_;
+  }
+
+ private:
+  static bool Readable(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, kWaitMs) == 1;
+  }
+  void Join() {
+    if (thread_.joinable()) thread_.join();
+  }
+  void Serve() {
+    if (!Readable(listener_)) return;
+    const int fd = accept(listener_, nullptr, nullptr);
+    if (fd < 0) return;
+    char buffer[1024];
+    while (request_.find("\r\n\r\n") == std::string::npos && request_.size() < 4096 &&
+           Readable(fd)) {
+      const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      request_.append(buffer, static_cast<std::size_t>(n));
+    }
+    send(fd, answer_.data(), answer_.size(), MSG_NOSIGNAL);
+    if (holdOpen_ && Readable(fd)) clientClosed_ = recv(fd, buffer, sizeof buffer, 0) == 0;
+    close(fd);
+  }
+
+  std::string answer_;
+  bool holdOpen_;
+  std::string request_;
+  bool clientClosed_ = false;
+  int listener_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+const std::u16string kPath = u"/downloads/launcherdata/version_info_qel2013.txt";
+const std::string kRequest =
+    "GET /downloads/launcherdata/version_info_qel2013.txt HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
+const std::u16string kQuestion =
+    u"Eine neue Version des Qel 2013 ist veröffentlicht worden. Möchten sie jetzt das "
+    u"Programm aktualisieren?";
+
+std::u16string VersionAddress() { return u"http::" + std::u16string(updateVersionHost) + kPath; }
+
+std::u16string Download(std::u16string_view between) {
+  return u"http://" + std::u16string(updateDownloadHost) + u"/downloads/Qel2013[" +
+         std::u16string(between) + u"].exe";
+}
+
+class UpdateCheckTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    // The question's caption is the window title.
+    ASSERT_TRUE(plat::OpenWindow(800, 600, AppTitle(), 60));
+  }
+
+  // Runs the check on this thread with the version address sent to port on 127.0.0.1.
+  void CheckAgainst(int port) {
+    updateState = 0;
+    latestVersion.clear();
+    hl::ClearMessageBoxes();
+    addresses_.clear();
+    openVersionStream = [this, port](std::u16string_view address) {
+      addresses_.emplace_back(address);
+      const std::size_t slash = address.find(u'/');
+      const std::u16string path(slash == std::u16string_view::npos ? u"" : address.substr(slash));
+      return sys::OpenHttp(u"127.0.0.1" + path, port);
+    };
+    CheckForUpdate();
+    EXPECT_EQ(addresses_, std::vector<std::u16string>{VersionAddress()});
+  }
+
+  // Asserts that the check showed nothing and opened nothing.
+  static void ExpectQuiet(const std::string& what) {
+    EXPECT_TRUE(hl::MessageBoxes().empty()) << what;
+    EXPECT_TRUE(hl::OpenedUrls().empty()) << what;
+  }
+
+  static std::string Ok(const std::string& body) {
+    return "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n" + body;
+  }
+
+  std::vector<std::u16string> addresses_;
+};
+
+TEST_F(UpdateCheckTest, OurOwnVersionAsksNothing) {
+  const std::string cases[] = {
+      Ok("0.5.1"),
+      Ok("0.5.1\r\n"),
+      Ok(" \t0.5.1\t \r\n"),
+      Ok("\r0.5.1\r\r\nnext line"),
+      Ok(std::string("0.5.1\0tail", 10)),
+      "HTTP/1.0 500 Internal Server Error\n\n0.5.1\n",
+  };
+  for (const std::string& answer : cases) {
+    VersionServer server(answer);
+    CheckAgainst(server.Port());
+    EXPECT_EQ(updateState, 4) << answer;
+    EXPECT_EQ(latestVersion, u"0.5.1") << answer;
+    EXPECT_EQ(server.Request(), kRequest);
+    ExpectQuiet(answer);
+  }
+}
+
+TEST_F(UpdateCheckTest, AnyOtherFirstLineAsksAndOkOpensItsDownload) {
+  struct Case {
+    std::string answer;
+    std::u16string version;
+    std::u16string between;  // what stands between the address's brackets
+  };
+  const Case cases[] = {
+      {Ok("0.5.2\r\n"), u"0.5.2", u"0.5.2"},
+      {Ok("0.5.0"), u"0.5.0", u"0.5.0"},
+      {Ok("  0.5.1 beta\t\r\n0.5.1\r\n"), u"0.5.1 beta", u"0.5.1%20beta"},
+      {Ok("\r\n0.5.1\r\n"), u"", u""},
+      {"HTTP/1.0 404 Not Found\r\n\r\n0.6_rc-1\n", u"0.6_rc-1", u"0.6_rc-1"},
+      // Nothing the server sends can leave the path of the download address.
+      {Ok("1/../x?y=1#z@evil.example:8080 %\xE4]\r\n"),
+       u"1/../x?y=1#z@evil.example:8080 %\u00E4]",
+       u"1%2F..%2Fx%3Fy%3D1%23z%40evil.example%3A8080%20%25%E4%5D"},
+  };
+  for (const Case& c : cases) {
+    for (const int answer : {1, 0}) {
+      hl::SetQuestionAnswer(answer);
+      const std::size_t urlsBefore = hl::OpenedUrls().size();
+      VersionServer server(c.answer);
+      CheckAgainst(server.Port());
+      EXPECT_EQ(updateState, 3) << c.answer;
+      EXPECT_EQ(latestVersion, c.version) << c.answer;
+      ASSERT_EQ(hl::MessageBoxes().size(), 1u) << c.answer;
+      const hl::MessageBox& box = hl::MessageBoxes()[0];
+      EXPECT_TRUE(box.question);
+      EXPECT_FALSE(box.serious);
+      EXPECT_EQ(box.title, AppTitle());
+      EXPECT_EQ(box.text, kQuestion);
+      const std::vector<std::u16string> urls = hl::OpenedUrls();
+      if (answer == 1) {
+        ASSERT_EQ(urls.size(), urlsBefore + 1) << c.answer;
+        EXPECT_EQ(urls.back(), Download(c.between)) << c.answer;
+      } else {
+        EXPECT_EQ(urls.size(), urlsBefore) << "Cancel opened something: " << c.answer;
+      }
+    }
+  }
+}
+
+TEST_F(UpdateCheckTest, LinesAfterTheFirstAreNeverRead) {
+  // The second line never ends: reading it would wait until the server gives up.
+  VersionServer server(Ok("0.5.2\nno end to this line"), /*holdOpen=*/true);
+  hl::SetQuestionAnswer(0);
+  CheckAgainst(server.Port());
+  EXPECT_TRUE(server.ClientClosedFirst());
+  EXPECT_EQ(latestVersion, u"0.5.2");
+  EXPECT_EQ(updateState, 3);
+}
+
+TEST_F(UpdateCheckTest, AnAnswerWithoutBodyStaysAtOneAndShowsNothing) {
+  const std::string cases[] = {
+      "",                                  // closed without a byte
+      "HTTP/1.0 200 OK\r\nServer: x\r\n",  // ended inside the headers
+      Ok(""),                              // an empty body
+  };
+  for (const std::string& answer : cases) {
+    VersionServer server(answer);
+    CheckAgainst(server.Port());
+    EXPECT_EQ(updateState, 1) << answer;
+    EXPECT_EQ(latestVersion, u"") << answer;
+    ExpectQuiet(answer);
+  }
+}
+
+TEST_F(UpdateCheckTest, AnUnreachableServerGivesTwoAndShowsNothing) {
+  // A port that was just free: nothing listens there.
+  const int probe = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  socklen_t len = sizeof addr;
+  getsockname(probe, reinterpret_cast<sockaddr*>(&addr), &len);
+  close(probe);
+
+  CheckAgainst(ntohs(addr.sin_port));
+  EXPECT_EQ(updateState, 2);
+  EXPECT_EQ(latestVersion, u"");
+  ExpectQuiet("refused");
+
+  // A name that does not resolve is the same failure: the opener gives nothing.
+  openVersionStream = [](std::u16string_view) { return plat::StreamPtr(); };
+  updateState = 0;
+  CheckForUpdate();
+  EXPECT_EQ(updateState, 2);
+  ExpectQuiet("no name");
+}
+
+TEST_F(UpdateCheckTest, StartUpRunsTheCheckOnItsOwnThread) {
+  struct Seen {
+    std::thread::id thread;
+    std::u16string address;
+    std::u16string title;
+  };
+  auto seen = std::make_shared<std::promise<Seen>>();
+  std::future<Seen> result = seen->get_future();
+  openVersionStream = [seen](std::u16string_view address) {
+    seen->set_value({std::this_thread::get_id(), std::u16string(address), plat::WindowTitle()});
+    return plat::StreamPtr();
+  };
+  StartUp();
+  ASSERT_EQ(result.wait_for(std::chrono::milliseconds(kWaitMs)), std::future_status::ready);
+  const Seen s = result.get();
+  EXPECT_NE(s.thread, std::this_thread::get_id());
+  EXPECT_EQ(s.address, VersionAddress());
+  EXPECT_EQ(s.title, AppTitle());
+  RunFrame();
+  EXPECT_EQ(currentUI, u"classUIChooseIndex");
+}
+
+}  // namespace
