@@ -23,6 +23,7 @@
 #include "shell/app.h"
 #include "shell/resources.h"
 #include "shell/ui.h"
+#include "shell/update_check.h"
 #include "store/index.h"
 
 namespace fs = std::filesystem;
@@ -102,6 +103,8 @@ class ScreenTest : public ::testing::Test {
     dir_ = pattern;
     fs::current_path(dir_);
     plat::headless::Reset();
+    // Start-up starts the update check; in screen tests it finds no server.
+    openVersionStream = [](std::u16string_view) { return plat::StreamPtr(); };
   }
   void TearDown() override {
     fs::current_path(home_);
