@@ -14,14 +14,7 @@ void SetWhite() { plat::SetColor(255, 255, 255); }
 
 }  // namespace
 
-int classUIChooseIndex::Create() {
-  auto screen = std::make_shared<classUIChooseIndex>();
-  uiList.Append(screen);
-  screen->positionX = 0;
-  screen->positionY = 0;
-  ++uiCount;
-  return 0;
-}
+int classUIChooseIndex::Create() { return ui::CreateScreen<classUIChooseIndex>(); }
 
 int classUIChooseIndex::Reset() {
   state = -1;

@@ -19,11 +19,7 @@ void SetWhite() { plat::SetColor(255, 255, 255); }
 
 }  // namespace
 
-int classUIDrawIndex::Create() {
-  uiList.Append(std::make_shared<classUIDrawIndex>());
-  ++uiCount;
-  return 0;
-}
+int classUIDrawIndex::Create() { return ui::CreateScreen<classUIDrawIndex>(); }
 
 int classUIDrawIndex::Reset() {
   state = -1;

@@ -18,11 +18,7 @@ constexpr MenuButton kButtons[] = {
 
 }  // namespace
 
-int classUIMain::Create() {
-  uiList.Append(std::make_shared<classUIMain>());
-  ++uiCount;
-  return 0;
-}
+int classUIMain::Create() { return ui::CreateScreen<classUIMain>(); }
 
 int classUIMain::Reset() { return 0; }
 

@@ -35,14 +35,7 @@ int32_t Percent(int32_t right, int32_t wrong) {
 
 }  // namespace
 
-int classUITest::Create() {
-  auto screen = std::make_shared<classUITest>();
-  uiList.Append(screen);
-  screen->positionX = 0;
-  screen->positionY = 0;
-  ++uiCount;
-  return 0;
-}
+int classUITest::Create() { return ui::CreateScreen<classUITest>(); }
 
 // The clock reading and the summary's scroll offset carry over to the next test.
 int classUITest::Reset() {

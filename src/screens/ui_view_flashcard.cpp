@@ -16,14 +16,7 @@ TList<classFlashCard>* OpenCards() {
 
 }  // namespace
 
-int classUIViewFlashCard::Create() {
-  auto screen = std::make_shared<classUIViewFlashCard>();
-  uiList.Append(screen);
-  screen->positionX = 0;
-  screen->positionY = 0;
-  ++uiCount;
-  return 0;
-}
+int classUIViewFlashCard::Create() { return ui::CreateScreen<classUIViewFlashCard>(); }
 
 int classUIViewFlashCard::Reset() {
   State = 0;

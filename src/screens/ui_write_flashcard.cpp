@@ -14,14 +14,7 @@ void SetWhite() { plat::SetColor(255, 255, 255); }
 
 }  // namespace
 
-int classUIWriteFlashCard::Create() {
-  auto screen = std::make_shared<classUIWriteFlashCard>();
-  uiList.Append(screen);
-  screen->positionX = 0;
-  screen->positionY = 0;
-  ++uiCount;
-  return 0;
-}
+int classUIWriteFlashCard::Create() { return ui::CreateScreen<classUIWriteFlashCard>(); }
 
 int classUIWriteFlashCard::Reset() {
   State = 0;

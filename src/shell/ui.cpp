@@ -26,7 +26,7 @@ namespace {
 
 // Creates one screen of class T and takes it back as the last element of uiList.
 template <class T>
-std::shared_ptr<T> CreateScreen() {
+std::shared_ptr<T> CreateAndTake() {
   T::Create();
   return std::dynamic_pointer_cast<T>(uiList.Last());
 }
@@ -43,12 +43,12 @@ void RenderAll() {
 }  // namespace
 
 int classUI::UiInit() {
-  uiMain = CreateScreen<classUIMain>();
-  uiWriteFlashCard = CreateScreen<classUIWriteFlashCard>();
-  uiDrawIndex = CreateScreen<classUIDrawIndex>();
-  uiViewFlashCard = CreateScreen<classUIViewFlashCard>();
-  uiTest = CreateScreen<classUITest>();
-  uiChooseIndex = CreateScreen<classUIChooseIndex>();
+  uiMain = CreateAndTake<classUIMain>();
+  uiWriteFlashCard = CreateAndTake<classUIWriteFlashCard>();
+  uiDrawIndex = CreateAndTake<classUIDrawIndex>();
+  uiViewFlashCard = CreateAndTake<classUIViewFlashCard>();
+  uiTest = CreateAndTake<classUITest>();
+  uiChooseIndex = CreateAndTake<classUIChooseIndex>();
   UiResetMenu(u"classUIChooseIndex");
   return 0;
 }

@@ -94,4 +94,16 @@ void SwitchTo(std::u16string_view name);
 // Makes uiFonts slot the current font.
 void SelectFont(int slot);
 
+// Every screen's Create: a new screen of class T at the origin (0, 0), appended to
+// uiList and counted in uiCount; the caller takes it back as the list's last element.
+template <class T>
+int CreateScreen() {
+  auto screen = std::make_shared<T>();
+  screen->positionX = 0;
+  screen->positionY = 0;
+  uiList.Append(std::move(screen));
+  ++uiCount;
+  return 0;
+}
+
 }  // namespace ui
