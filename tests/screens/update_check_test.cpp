@@ -1,88 +1,16 @@
 // The update check against a version server of our own on 127.0.0.1: what it asks
 // for, the state it ends in, the question and the download address it opens.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <future>
 #include <thread>
 
 #include "fixture.h"
 #include "platform/sys/streams.h"
 #include "shell/update_check.h"
+#include "tests/common/loopback_server.h"
 
 namespace {
 
 namespace hl = plat::headless;
-
-constexpr int kWaitMs = 10000;
-
-// One connection on 127.0.0.1: reads the request's head, sends the answer and closes;
-// with holdOpen it sends the answer and then waits for the client to close first.
-// Every wait is bounded, so a fault fails the test instead of hanging it.
-class VersionServer {
- public:
-  explicit VersionServer(std::string answer, bool holdOpen = false)
-      : answer_(std::move(answer)), holdOpen_(holdOpen) {
-    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    EXPECT_EQ(listen(listener_, 1), 0);
-    socklen_t len = sizeof addr;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    thread_ = std::thread([this] { Serve(); });
-  }
-  ~VersionServer() {
-    Join();
-    close(listener_);
-  }
-  int Port() const { return port_; }
-  const std::string& Request() {
-    Join();
-    return request_;
-  }
-  bool ClientClosedFirst() {
-    Join();
-    return clientClosed_;
-  }
-
- private:
-  static bool Readable(int fd) {
-    pollfd p{fd, POLLIN, 0};
-    return poll(&p, 1, kWaitMs) == 1;
-  }
-  void Join() {
-    if (thread_.joinable()) thread_.join();
-  }
-  void Serve() {
-    if (!Readable(listener_)) return;
-    const int fd = accept(listener_, nullptr, nullptr);
-    if (fd < 0) return;
-    char buffer[1024];
-    while (request_.find("\r\n\r\n") == std::string::npos && request_.size() < 4096 &&
-           Readable(fd)) {
-      const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-      if (n <= 0) break;
-      request_.append(buffer, static_cast<std::size_t>(n));
-    }
-    send(fd, answer_.data(), answer_.size(), MSG_NOSIGNAL);
-    if (holdOpen_ && Readable(fd)) clientClosed_ = recv(fd, buffer, sizeof buffer, 0) == 0;
-    close(fd);
-  }
-
-  std::string answer_;
-  bool holdOpen_;
-  std::string request_;
-  bool clientClosed_ = false;
-  int listener_ = -1;
-  int port_ = 0;
-  std::thread thread_;
-};
 
 const std::u16string kPath = u"/downloads/launcherdata/version_info_qel2013.txt";
 const std::string kRequest =
@@ -145,7 +73,7 @@ TEST_F(UpdateCheckTest, OurOwnVersionAsksNothing) {
       "HTTP/1.0 500 Internal Server Error\n\n0.5.1\n",
   };
   for (const std::string& answer : cases) {
-    VersionServer server(answer);
+    LoopbackServer server(answer);
     CheckAgainst(server.Port());
     EXPECT_EQ(updateState, 4) << answer;
     EXPECT_EQ(latestVersion, u"0.5.1") << answer;
@@ -175,7 +103,7 @@ TEST_F(UpdateCheckTest, AnyOtherFirstLineAsksAndOkOpensItsDownload) {
     for (const int answer : {1, 0}) {
       hl::SetQuestionAnswer(answer);
       const std::size_t urlsBefore = hl::OpenedUrls().size();
-      VersionServer server(c.answer);
+      LoopbackServer server(c.answer);
       CheckAgainst(server.Port());
       EXPECT_EQ(updateState, 3) << c.answer;
       EXPECT_EQ(latestVersion, c.version) << c.answer;
@@ -198,7 +126,7 @@ TEST_F(UpdateCheckTest, AnyOtherFirstLineAsksAndOkOpensItsDownload) {
 
 TEST_F(UpdateCheckTest, LinesAfterTheFirstAreNeverRead) {
   // The second line never ends: reading it would wait until the server gives up.
-  VersionServer server(Ok("0.5.2\nno end to this line"), /*holdOpen=*/true);
+  LoopbackServer server(Ok("0.5.2\nno end to this line"), /*holdOpen=*/true);
   hl::SetQuestionAnswer(0);
   CheckAgainst(server.Port());
   EXPECT_TRUE(server.ClientClosedFirst());
@@ -213,7 +141,7 @@ TEST_F(UpdateCheckTest, AnAnswerWithoutBodyStaysAtOneAndShowsNothing) {
       Ok(""),                              // an empty body
   };
   for (const std::string& answer : cases) {
-    VersionServer server(answer);
+    LoopbackServer server(answer);
     CheckAgainst(server.Port());
     EXPECT_EQ(updateState, 1) << answer;
     EXPECT_EQ(latestVersion, u"") << answer;
@@ -258,7 +186,7 @@ TEST_F(UpdateCheckTest, StartUpRunsTheCheckOnItsOwnThread) {
     return plat::StreamPtr();
   };
   StartUp();
-  ASSERT_EQ(result.wait_for(std::chrono::milliseconds(kWaitMs)), std::future_status::ready);
+  ASSERT_EQ(result.wait_for(std::chrono::milliseconds(kLoopbackWaitMs)), std::future_status::ready);
   const Seen s = result.get();
   EXPECT_NE(s.thread, std::this_thread::get_id());
   EXPECT_EQ(s.address, VersionAddress());
