@@ -58,16 +58,21 @@ TEST_F(MainMenuTest, EachButtonSwitchesAndResetsItsTargetInTheSameFrame) {
     std::u16string target;
     std::function<void()> mark;
     std::function<bool()> wasReset;
+    int firstSlot;  // first picture the target draws in the frame of the click; 0: none
+    int firstX, firstY;
   };
   const Case cases[] = {
       {300, u"classUIWriteFlashCard", [] { uiWriteFlashCard->State = 2; },
-       [] { return uiWriteFlashCard->State == 0; }},
+       [] { return uiWriteFlashCard->State == 0; }, 6, 0, 0},
+      // The card list's first frame counts the cards and draws its back button only.
       {400, u"classUIViewFlashCard", [] { uiViewFlashCard->countFlashCards = 5; },
-       [] { return uiViewFlashCard->countFlashCards == 0; }},
-      {500, u"classUITest", [] { uiTest->testModus = 2; }, [] { return uiTest->testModus == 0; }},
-      // The chooser comes later in the dispatch: its re-read runs in this very frame.
+       [] { return uiViewFlashCard->State == 1; }, 9, 2, 1},
+      {500, u"classUITest", [] { uiTest->testModus = 2; }, [] { return uiTest->testModus == 0; },
+       9, 2, 1},
+      // The chooser comes later in the dispatch: its re-read runs in this very frame and
+      // draws nothing.
       {50, u"classUIChooseIndex", [] { uiChooseIndex->state = 5; },
-       [] { return uiChooseIndex->state == 0; }},
+       [] { return uiChooseIndex->state == 0; }, 0, 0, 0},
   };
   for (const Case& c : cases) {
     ui::SwitchTo(u"classUIMain");
@@ -79,6 +84,13 @@ TEST_F(MainMenuTest, EachButtonSwitchesAndResetsItsTargetInTheSameFrame) {
     const std::vector<Placed> pictures = Pictures();
     ASSERT_GE(pictures.size(), 6u);
     EXPECT_EQ(pictures[5].slot, 5) << plat::ToUtf8(c.target);
+    // After the main menu and the (empty) box overview, the target screen itself.
+    if (c.firstSlot == 0) {
+      EXPECT_EQ(pictures.size(), 6u) << plat::ToUtf8(c.target);
+    } else {
+      ASSERT_GE(pictures.size(), 7u) << plat::ToUtf8(c.target);
+      EXPECT_EQ(pictures[6], (Placed{c.firstSlot, c.firstX, c.firstY})) << plat::ToUtf8(c.target);
+    }
   }
   // The consumed click did not reach the chooser's quit button, which stands under the
   // back button; the open box stays open.
