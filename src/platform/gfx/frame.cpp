@@ -56,11 +56,12 @@ void EnableDrawLog(bool on) {
 
 std::vector<plat::headless::DrawRecord>& DrawLog() { return drawLog; }
 
-void LogImage(const std::u16string& path, int x, int y) {
-  if (!logOn) return;
+namespace {
+
+// A record of something drawn at (x, y) under the drawing state of this moment.
+plat::headless::DrawRecord& Logged(plat::headless::DrawRecord::Kind kind, int x, int y) {
   plat::headless::DrawRecord& r = drawLog.emplace_back();
-  r.kind = plat::headless::DrawRecord::Image;
-  r.image = path;
+  r.kind = kind;
   r.fontSize = 0;
   r.x = x;
   r.y = y;
@@ -69,21 +70,20 @@ void LogImage(const std::u16string& path, int x, int y) {
   r.b = drawState.b;
   r.alpha = drawState.alpha;
   r.blend = drawState.blend;
+  return r;
+}
+
+}  // namespace
+
+void LogImage(const std::u16string& path, int x, int y) {
+  if (logOn) Logged(plat::headless::DrawRecord::Image, x, y).image = path;
 }
 
 void LogText(std::u16string_view text, int fontSize, int x, int y) {
   if (!logOn) return;
-  plat::headless::DrawRecord& r = drawLog.emplace_back();
-  r.kind = plat::headless::DrawRecord::Text;
+  plat::headless::DrawRecord& r = Logged(plat::headless::DrawRecord::Text, x, y);
   r.text = text;
   r.fontSize = fontSize;
-  r.x = x;
-  r.y = y;
-  r.r = drawState.r;
-  r.g = drawState.g;
-  r.b = drawState.b;
-  r.alpha = drawState.alpha;
-  r.blend = drawState.blend;
 }
 
 }  // namespace gfx

@@ -13,29 +13,6 @@ namespace sys {
 
 namespace {
 
-class SocketReadStream final : public ReadStream {
- public:
-  explicit SocketReadStream(int fd) : fd_(fd) {}
-  ~SocketReadStream() override { Close(); }
-
- protected:
-  // Waits for data; 0 once the connection is closed and nothing is left.
-  long Fill(uint8_t* buffer, std::size_t size) override {
-    for (;;) {
-      const ssize_t n = recv(fd_, buffer, size, 0);
-      if (n >= 0) return static_cast<long>(n);
-      if (errno != EINTR) return -1;
-    }
-  }
-  void CloseSource() override {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
-};
-
 bool SendAll(int fd, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -89,7 +66,7 @@ plat::StreamPtr OpenHttp(std::u16string_view hostAndPath, int port) {
     close(fd);
     return nullptr;
   }
-  auto stream = std::make_shared<SocketReadStream>(fd);
+  auto stream = std::make_shared<FdReadStream>(fd);
   // The status line and the headers, up to the first empty line; the status is not
   // looked at.
   while (!stream->Eof()) {

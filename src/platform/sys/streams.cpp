@@ -103,31 +103,24 @@ bool ReadStream::Close() {
   return true;
 }
 
+FdReadStream::~FdReadStream() { Close(); }
+
+long FdReadStream::Fill(uint8_t* buffer, std::size_t size) {
+  for (;;) {
+    const ssize_t n = read(fd_, buffer, size);
+    if (n >= 0) return static_cast<long>(n);
+    if (errno != EINTR) return -1;
+  }
+}
+
+void FdReadStream::CloseSource() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
 namespace {
 
 // --- Sources ---------------------------------------------------------------------
-
-class FileReadStream final : public ReadStream {
- public:
-  explicit FileReadStream(int fd) : fd_(fd) {}
-  ~FileReadStream() override { Close(); }
-
- protected:
-  long Fill(uint8_t* buffer, std::size_t size) override {
-    for (;;) {
-      const ssize_t n = read(fd_, buffer, size);
-      if (n >= 0) return static_cast<long>(n);
-      if (errno != EINTR) return -1;
-    }
-  }
-  void CloseSource() override {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
-};
 
 class BuiltinReadStream final : public ReadStream {
  public:
@@ -341,7 +334,7 @@ StreamPtr ReadFile(std::u16string_view path) {
     return nullptr;
   }
   posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-  return std::make_shared<sys::FileReadStream>(fd);
+  return std::make_shared<sys::FdReadStream>(fd);
 }
 
 StreamPtr WriteFile(std::u16string_view path) {

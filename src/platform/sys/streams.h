@@ -50,6 +50,21 @@ class ReadStream : public plat::TStream {
   bool closed_ = false;
 };
 
+// A read stream over an open file or connected socket, which it closes. Reading waits
+// for data; the end comes when the source has no byte left (a socket: once closed).
+class FdReadStream final : public ReadStream {
+ public:
+  explicit FdReadStream(int fd) : fd_(fd) {}
+  ~FdReadStream() override;
+
+ protected:
+  long Fill(uint8_t* buffer, std::size_t size) override;
+  void CloseSource() override;
+
+ private:
+  int fd_;
+};
+
 // "host/path" (the text after "http::") fetched with HTTP/1.0 from the given port,
 // positioned at the body; null when the host does not resolve or cannot be reached.
 plat::StreamPtr OpenHttp(std::u16string_view hostAndPath, int port);
