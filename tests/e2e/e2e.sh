@@ -139,6 +139,53 @@ quick_test)
   e2e_wait_exit 10
   [ "$E2E_STATUS" -eq 0 ] || fail "exit status $E2E_STATUS"
   ;;
+delete_card)
+  # The card list shows the box's cards; a click on the first row's cross deletes that
+  # card, and the box file holds the other one at once.
+  e2e_setup "$program"
+  mkdir -p "$E2E_WORK/bank"
+  card() { printf '01 Jan 2013\r\n12:00:00\r\n\r\n\r\n0\r\n0\r\n0\r\n0\r\n%s\r\n%s\r\nKeine Beschreibung vorhanden.\r\n' "$1" "$2"; }
+  { card Haus house; card Baum tree; } >"$E2E_WORK/bank/Englisch.qel2013"
+  card Baum tree >"$E2E_WORK/expected"
+  e2e_start
+  e2e_click 500 190          # the tile
+  e2e_click 400 40           # main menu: card list
+  sleep 0.2
+  e2e_shot list
+  e2e_click 670 127          # the cross of row 1 (y 117)
+  cmp -s "$E2E_WORK/bank/Englisch.qel2013" "$E2E_WORK/expected" ||
+    { od -c "$E2E_WORK/bank/Englisch.qel2013" | head; fail "box file after the deletion"; }
+  e2e_shot after_delete
+  e2e_hold_escape
+  e2e_wait_exit 10
+  [ "$E2E_STATUS" -eq 0 ] || fail "exit status $E2E_STATUS"
+  ;;
+written_test)
+  # A written test of one card: the typed answer with Enter counts right and the file
+  # says so; the summary shows 100%.
+  e2e_setup "$program"
+  mkdir -p "$E2E_WORK/bank"
+  printf '01 Jan 2013\r\n12:00:00\r\n\r\n\r\n2\r\n0\r\n0\r\n0\r\nHaus\r\nhouse\r\nKeine Beschreibung vorhanden.\r\n' \
+    >"$E2E_WORK/bank/Englisch.qel2013"
+  e2e_start
+  e2e_click 500 190          # the tile
+  e2e_click 501 40           # main menu: test
+  e2e_click 348 40           # written test
+  e2e_click 400 40           # confirm
+  e2e_type Haus
+  e2e_shot written_answer
+  # The test reads whether Enter is down in a frame: hold it across a few frames.
+  xdotool keydown Return; sleep 0.2; xdotool keyup Return; sleep 0.3
+  e2e_shot written_summary
+  f="$E2E_WORK/bank/Englisch.qel2013"
+  # Three right answers lift the card to level 1.
+  [ "$(sed -n 5p "$f" | tr -d '\r')/$(sed -n 6p "$f" | tr -d '\r')/$(sed -n 7p "$f" | tr -d '\r')" = "3/0/1" ] ||
+    { od -c "$f" | head; fail "answer not counted right or level not raised"; }
+  e2e_click 50 40            # summary: back
+  e2e_hold_escape
+  e2e_wait_exit 10
+  [ "$E2E_STATUS" -eq 0 ] || fail "exit status $E2E_STATUS"
+  ;;
 *)
   fail "unknown case $case_name"
   ;;
