@@ -117,8 +117,7 @@ quick_test)
   # the box file holds the counted answers.
   e2e_setup "$program"
   mkdir -p "$E2E_WORK/bank"
-  card() { printf '01 Jan 2013\r\n12:00:00\r\n\r\n\r\n0\r\n0\r\n0\r\n0\r\n%s\r\n%s\r\nKeine Beschreibung vorhanden.\r\n' "$1" "$2"; }
-  { card Haus house; card Baum tree; } >"$E2E_WORK/bank/Englisch.qel2013"
+  { e2e_card Haus house; e2e_card Baum tree; } >"$E2E_WORK/bank/Englisch.qel2013"
   e2e_start
   e2e_click 500 190          # the tile
   e2e_click 501 40           # main menu: test
@@ -144,9 +143,8 @@ delete_card)
   # card, and the box file holds the other one at once.
   e2e_setup "$program"
   mkdir -p "$E2E_WORK/bank"
-  card() { printf '01 Jan 2013\r\n12:00:00\r\n\r\n\r\n0\r\n0\r\n0\r\n0\r\n%s\r\n%s\r\nKeine Beschreibung vorhanden.\r\n' "$1" "$2"; }
-  { card Haus house; card Baum tree; } >"$E2E_WORK/bank/Englisch.qel2013"
-  card Baum tree >"$E2E_WORK/expected"
+  { e2e_card Haus house; e2e_card Baum tree; } >"$E2E_WORK/bank/Englisch.qel2013"
+  e2e_card Baum tree >"$E2E_WORK/expected"
   e2e_start
   e2e_click 500 190          # the tile
   e2e_click 400 40           # main menu: card list
@@ -165,8 +163,7 @@ written_test)
   # says so; the summary shows 100%.
   e2e_setup "$program"
   mkdir -p "$E2E_WORK/bank"
-  printf '01 Jan 2013\r\n12:00:00\r\n\r\n\r\n2\r\n0\r\n0\r\n0\r\nHaus\r\nhouse\r\nKeine Beschreibung vorhanden.\r\n' \
-    >"$E2E_WORK/bank/Englisch.qel2013"
+  e2e_card Haus house 2 >"$E2E_WORK/bank/Englisch.qel2013"
   e2e_start
   e2e_click 500 190          # the tile
   e2e_click 501 40           # main menu: test

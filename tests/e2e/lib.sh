@@ -120,3 +120,9 @@ e2e_pixel() {
   import -window "$E2E_WID" -crop "1x1+$1+$2" -depth 8 txt:- | tail -n 1 |
     sed -E 's/.*\(([0-9.]+),([0-9.]+),([0-9.]+).*/\1,\2,\3/' | cut -d, -f1-3
 }
+
+# e2e_card SOLUTION QUESTION [RIGHT]: one stored card (eleven lines, CR LF), never asked.
+e2e_card() {
+  printf '01 Jan 2013\r\n12:00:00\r\n\r\n\r\n%s\r\n0\r\n0\r\n0\r\n%s\r\n%s\r\nKeine Beschreibung vorhanden.\r\n' \
+    "${3:-0}" "$1" "$2"
+}

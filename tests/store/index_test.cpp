@@ -1,5 +1,4 @@
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "store/index.h"
+#include "tests/common/file_size_limit.h"
 #include "tests/sys/temp_dir.h"
 
 namespace {
@@ -243,14 +243,11 @@ TEST_F(Box, AFailedSaveLeavesTheEarlierFile) {
     WriteBytes("bank/f.qel2013", old);
     std::vector<Fields> many(200, kTestedCard);
     auto box = Filled(u"f.qel2013", many);
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit unlimited{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
-    rlimit limit = unlimited;
-    limit.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    EXPECT_EQ(Save(*box), failed);
-    setrlimit(RLIMIT_FSIZE, &unlimited);
+    {
+      FileSizeLimit full(4096);
+      ASSERT_TRUE(full.Ok());
+      EXPECT_EQ(Save(*box), failed);
+    }
     EXPECT_EQ(ReadBytes("bank/f.qel2013"), old);
     EXPECT_EQ(Entries("bank"), std::vector<std::string>{"f.qel2013"});
   }

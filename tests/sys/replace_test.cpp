@@ -1,11 +1,11 @@
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
+#include "tests/common/file_size_limit.h"
 #include "tests/sys/temp_dir.h"
 
 namespace {
@@ -74,19 +74,15 @@ TEST(ReplaceFile, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   TempDir dir;
   const std::string old(5000, 'o');
   WriteBytes("a", old);
-  // A file size limit makes writes fail as a full disk would, for root as well.
-  signal(SIGXFSZ, SIG_IGN);
-  rlimit unlimited{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
-  rlimit limit = unlimited;
-  limit.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-
-  plat::StreamPtr s = plat::ReplaceFile(u"a");
-  ASSERT_TRUE(s);
-  WriteThrough(*s, 20000);
-  EXPECT_FALSE(s->Close());
-  setrlimit(RLIMIT_FSIZE, &unlimited);
+  plat::StreamPtr s;
+  {
+    FileSizeLimit full(4096);
+    ASSERT_TRUE(full.Ok());
+    s = plat::ReplaceFile(u"a");
+    ASSERT_TRUE(s);
+    WriteThrough(*s, 20000);
+    EXPECT_FALSE(s->Close());
+  }
   EXPECT_TRUE(s->Failed());
   EXPECT_EQ(ReadBytes("a"), old);
   EXPECT_EQ(Entries("."), std::vector<std::string>{"a"});
