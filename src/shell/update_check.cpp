@@ -11,6 +11,8 @@ std::function<plat::StreamPtr(std::u16string_view)> openVersionStream = plat::Re
 namespace {
 
 constexpr std::u16string_view kOwnVersion = u"0.5.1";
+// Longest first line taken as a version; a longer one is no answer.
+constexpr std::size_t kVersionLineLength = 64;
 constexpr std::u16string_view kVersionPath = u"/downloads/launcherdata/version_info_qel2013.txt";
 constexpr std::u16string_view kQuestion =
     u"Eine neue Version des Qel 2013 ist veröffentlicht worden. Möchten sie jetzt das "
@@ -55,8 +57,14 @@ void CheckForUpdate() {
   } else {
     updateState = 1;
     // Only the first line of the body is ever read.
-    if (!stream->Eof()) {
-      latestVersion = plat::Trim32(stream->ReadLine());
+    const bool hasLine = !stream->Eof();
+    const std::u16string line = hasLine ? stream->ReadLine() : std::u16string();
+    if (stream->Failed() || line.size() > kVersionLineLength) {
+      // Cut off by the client's time or line limit, or too long for a version: as if
+      // the server had not answered.
+      updateState = 2;
+    } else if (hasLine) {
+      latestVersion = plat::Trim32(line);
       updateState = latestVersion == kOwnVersion ? 4 : 3;
     }
     stream->Close();

@@ -6,6 +6,7 @@
 #include "fixture.h"
 #include "platform/sys/streams.h"
 #include "shell/update_check.h"
+#include "tests/common/endless_server.h"
 #include "tests/common/loopback_server.h"
 
 namespace {
@@ -34,20 +35,28 @@ class UpdateCheckTest : public ScreenTest {
     ASSERT_TRUE(plat::OpenWindow(800, 600, AppTitle(), 60));
   }
 
-  // Runs the check on this thread with the version address sent to port on 127.0.0.1.
-  void CheckAgainst(int port) {
+  // Runs the check on this thread with the version address sent to port on 127.0.0.1,
+  // the exchange held to timeLimitMs.
+  void CheckAgainst(int port, int timeLimitMs = sys::kHttpTimeLimitMs) {
     updateState = 0;
     latestVersion.clear();
     hl::ClearMessageBoxes();
     addresses_.clear();
-    openVersionStream = [this, port](std::u16string_view address) {
+    openVersionStream = [this, port, timeLimitMs](std::u16string_view address) {
       addresses_.emplace_back(address);
       const std::size_t slash = address.find(u'/');
       const std::u16string path(slash == std::u16string_view::npos ? u"" : address.substr(slash));
-      return sys::OpenHttp(u"127.0.0.1" + path, port);
+      return sys::OpenHttp(u"127.0.0.1" + path, port, timeLimitMs);
     };
     CheckForUpdate();
     EXPECT_EQ(addresses_, std::vector<std::u16string>{VersionAddress()});
+  }
+
+  // Asserts that the check ended as if no answer had come.
+  static void ExpectNoAnswer(const std::string& what) {
+    EXPECT_EQ(updateState, 2) << what;
+    EXPECT_EQ(latestVersion, u"") << what;
+    ExpectQuiet(what);
   }
 
   // Asserts that the check showed nothing and opened nothing.
@@ -70,7 +79,7 @@ TEST_F(UpdateCheckTest, OurOwnVersionAsksNothing) {
       Ok(" \t0.5.1\t \r\n"),
       Ok("\r0.5.1\r\r\nnext line"),
       Ok(std::string("0.5.1\0tail", 10)),
-      "HTTP/1.0 500 Internal Server Error\n\n0.5.1\n",
+      "HTTP/1.1 203 Non-Authoritative Information\n\n0.5.1\n",
   };
   for (const std::string& answer : cases) {
     LoopbackServer server(answer);
@@ -93,7 +102,7 @@ TEST_F(UpdateCheckTest, AnyOtherFirstLineAsksAndOkOpensItsDownload) {
       {Ok("0.5.0"), u"0.5.0", u"0.5.0"},
       {Ok("  0.5.1 beta\t\r\n0.5.1\r\n"), u"0.5.1 beta", u"0.5.1%20beta"},
       {Ok("\r\n0.5.1\r\n"), u"", u""},
-      {"HTTP/1.0 404 Not Found\r\n\r\n0.6_rc-1\n", u"0.6_rc-1", u"0.6_rc-1"},
+      {"HTTP/1.0 201 Created\r\n\r\n0.6_rc-1\n", u"0.6_rc-1", u"0.6_rc-1"},
       // Nothing the server sends can leave the path of the download address.
       {Ok("1/../x?y=1#z@evil.example:8080 %\xE4]\r\n"),
        u"1/../x?y=1#z@evil.example:8080 %\u00E4]",
@@ -146,6 +155,65 @@ TEST_F(UpdateCheckTest, AnAnswerWithoutBodyStaysAtOneAndShowsNothing) {
     EXPECT_EQ(updateState, 1) << answer;
     EXPECT_EQ(latestVersion, u"") << answer;
     ExpectQuiet(answer);
+  }
+}
+
+TEST_F(UpdateCheckTest, AnErrorStatusIsNoAnswer) {
+  const std::string cases[] = {
+      "HTTP/1.0 404 Not Found\r\n\r\n0.5.2\r\n",
+      "HTTP/1.0 500 Internal Server Error\n\n0.5.0\n",
+      "HTTP/1.1 302 Found\r\nLocation: http://portal.example/\r\n\r\n<html>\r\n",
+      "<html><body>Anmeldung</body></html>\r\n\r\n0.5.2\r\n",
+  };
+  for (const std::string& answer : cases) {
+    hl::SetQuestionAnswer(1);
+    LoopbackServer server(answer);
+    CheckAgainst(server.Port());
+    ExpectNoAnswer(answer);
+  }
+}
+
+TEST_F(UpdateCheckTest, AVersionLineTooLongForAVersionIsNoAnswer) {
+  for (const std::size_t length : {std::size_t{64}, std::size_t{65}, std::size_t{4000}}) {
+    hl::SetQuestionAnswer(0);
+    LoopbackServer server(Ok(std::string(length, '7') + "\n"));
+    CheckAgainst(server.Port());
+    if (length == 64) {
+      EXPECT_EQ(updateState, 3);
+      EXPECT_EQ(latestVersion, std::u16string(64, u'7'));
+      EXPECT_EQ(hl::MessageBoxes().size(), 1u);
+    } else {
+      ExpectNoAnswer(std::to_string(length));
+    }
+  }
+}
+
+TEST_F(UpdateCheckTest, AnEndlessLineEndsTheCheckWithoutAnAnswer) {
+  const std::string prefixes[] = {
+      "HTTP/1.0 200 OK\r\nX-Endless: ",  // a header line that never ends
+      "HTTP/1.0 200 OK\r\n\r\n",        // a version line that never ends
+  };
+  for (const std::string& prefix : prefixes) {
+    EndlessServer server(prefix, '9');
+    CheckAgainst(server.Port());
+    // The client gave up long before the server's own bounds: what it kept is bounded.
+    EXPECT_TRUE(server.ClientClosedFirst()) << prefix;
+    EXPECT_LT(server.BytesSent(), EndlessServer::kMaxBytes) << prefix;
+    ExpectNoAnswer(prefix);
+  }
+}
+
+TEST_F(UpdateCheckTest, AServerThatNeverAnswersEndsTheCheckAtItsTimeLimit) {
+  const std::string answers[] = {
+      "",                                         // accepts and sends nothing
+      "HTTP/1.0 200 OK\r\n",                      // headers that stop
+      "HTTP/1.0 200 OK\r\n\r\n0.5.2",             // a version line that stops
+  };
+  for (const std::string& answer : answers) {
+    LoopbackServer server(answer, /*holdOpen=*/true);
+    CheckAgainst(server.Port(), 200);
+    EXPECT_TRUE(server.ClientClosedFirst()) << answer;
+    ExpectNoAnswer(answer);
   }
 }
 

@@ -44,12 +44,24 @@ bool ReadStream::Refill() {
 
 std::u16string ReadStream::ReadLine() {
   std::u16string line;
+  std::size_t lineBytes = 0;
   for (;;) {
     if (pos_ == len_ && !Refill()) return line;
     const uint8_t* begin = data_ + pos_;
     const uint8_t* end = data_ + len_;
     const uint8_t* stop = begin;
     while (stop < end && *stop != '\n' && *stop != 0) ++stop;
+    // A line past the limit ends the stream as a failed read, with the line cut there.
+    if (lineLimit_ > 0 && lineBytes + static_cast<std::size_t>(stop - begin) > lineLimit_) {
+      stop = begin + (lineLimit_ - lineBytes);
+      readFailed_ = true;
+      for (const uint8_t* p = begin; p < stop; ++p) {
+        if (*p != '\r') line += static_cast<char16_t>(*p);
+      }
+      pos_ = len_ = 0;
+      return line;
+    }
+    lineBytes += static_cast<std::size_t>(stop - begin);
     std::size_t n = line.size();
     line.resize(n + static_cast<std::size_t>(stop - begin));
     for (const uint8_t* p = begin; p < stop; ++p) {

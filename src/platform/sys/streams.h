@@ -31,6 +31,9 @@ class ReadStream : public plat::TStream {
   ReadStream() = default;
   // Bytes that are all there is: no Fill is ever called.
   void Lend(const uint8_t* data, std::size_t size);
+  // From now on a line of more than maxBytes bytes (its CRs counted, its LF not) is a
+  // read failure: ReadLine gives its first maxBytes and the stream is at its end.
+  void LimitLines(std::size_t maxBytes) { lineLimit_ = maxBytes; }
   // Up to size bytes from the source; 0 at its end, -1 on a read error.
   virtual long Fill(uint8_t* buffer, std::size_t size) = 0;
   virtual void CloseSource() {}
@@ -43,6 +46,7 @@ class ReadStream : public plat::TStream {
   const uint8_t* data_ = nullptr;
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
+  std::size_t lineLimit_ = 0;  // 0: lines of any length
   bool lent_ = false;
   bool atEnd_ = false;
   bool readFailed_ = false;
@@ -52,7 +56,7 @@ class ReadStream : public plat::TStream {
 
 // A read stream over an open file or connected socket, which it closes. Reading waits
 // for data; the end comes when the source has no byte left (a socket: once closed).
-class FdReadStream final : public ReadStream {
+class FdReadStream : public ReadStream {
  public:
   explicit FdReadStream(int fd) : fd_(fd) {}
   ~FdReadStream() override;
@@ -60,13 +64,20 @@ class FdReadStream final : public ReadStream {
  protected:
   long Fill(uint8_t* buffer, std::size_t size) override;
   void CloseSource() override;
+  int Fd() const { return fd_; }
 
  private:
   int fd_;
 };
 
 // "host/path" (the text after "http::") fetched with HTTP/1.0 from the given port,
-// positioned at the body; null when the host does not resolve or cannot be reached.
-plat::StreamPtr OpenHttp(std::u16string_view hostAndPath, int port);
+// positioned at the body; null when the host does not resolve or cannot be reached,
+// when the answer's status is not a success (2xx), when a status or header line is
+// longer than 4 KiB, or when the headers have not ended by the time limit. The limit
+// holds for the whole exchange: connecting, sending and every read of the body (a
+// read past it fails). Body lines longer than 4 KiB fail as well. The name lookup is
+// the system's and keeps its own limits.
+inline constexpr int kHttpTimeLimitMs = 30000;
+plat::StreamPtr OpenHttp(std::u16string_view hostAndPath, int port, int timeLimitMs = kHttpTimeLimitMs);
 
 }  // namespace sys
