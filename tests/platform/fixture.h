@@ -112,8 +112,8 @@ inline ::testing::AssertionResult NearRgb(uint32_t actual, uint32_t expected) {
 
 class Window : public ::testing::Test {
  protected:
+  // The backend is fresh (clean_start.cpp).
   void SetUp() override {
-    plat::headless::Reset();
     ASSERT_TRUE(plat::OpenWindow(800, 600, u"Test", 60));
     plat::AutoMidHandle(false);
   }

@@ -25,6 +25,7 @@
 #include "shell/ui.h"
 #include "shell/update_check.h"
 #include "store/index.h"
+#include "tests/common/program_state.h"
 
 namespace fs = std::filesystem;
 
@@ -102,9 +103,9 @@ class ScreenTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
     fs::current_path(dir_);
-    plat::headless::Reset();
-    // Start-up starts the update check; in screen tests it finds no server.
-    openVersionStream = [](std::u16string_view) { return plat::StreamPtr(); };
+    // The program state is fresh (clean_start.cpp). Start-up starts the update check;
+    // in screen tests it finds no server.
+    openVersionStream = qeltest::QuietVersionStream;
   }
   void TearDown() override {
     fs::current_path(home_);

@@ -6,6 +6,7 @@
 
 #include "platform/headless/headless.h"
 #include "shell/ui.h"
+#include "tests/common/program_state.h"
 
 namespace {
 
@@ -20,8 +21,9 @@ struct Step {
   std::u16string expect = {};
 };
 
+// Each run starts from a fresh program: no key state, no repeat delay.
 void RunFrames(std::u16string text, int maxLen, const std::vector<Step>& steps) {
-  hl::Reset();
+  qeltest::ResetProgramState();
   int frame = 0;
   for (const Step& s : steps) {
     ++frame;
