@@ -181,11 +181,11 @@ void classUITest::Answer(bool right) {
   classFlashCard& card = *testCurrentFlashCard;
   if (right) {
     ++testTruePoints;
-    ++card.rightPoints;
+    card.rightPoints = WrappingAdd(card.rightPoints, 1);
     card.statusInTest = 1;
   } else {
     ++testFalsePoints;
-    ++card.falsePoints;
+    card.falsePoints = WrappingAdd(card.falsePoints, 1);
     card.statusInTest = 2;
   }
   // The rule sees the counters with this answer already in.

@@ -56,5 +56,11 @@ class classFlashCard : public TObject {
   int SetChangedTime(std::u16string_view text);
 };
 
+// a + b wrapping around at 32 bits, as the card's counters and score count: defined
+// arithmetic, never a signed overflow.
+constexpr int32_t WrappingAdd(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
 extern TList<classFlashCard> flashCardList;  // every card made, in the order of making
 extern int32_t flashCardListCount;           // raised by every Create

@@ -7,6 +7,18 @@ namespace {
 
 std::u16string BoxPath(const std::u16string& name) { return u"bank/" + name; }
 
+constexpr std::u16string_view kExtension = u".qel2013";
+
+// The developer's line and the user's notification, once per failed save. The user
+// knows the box by the name it was created with, without the extension.
+void ReportSaveFailure(const std::u16string& name) {
+  plat::Print(u"Index.SaveIndex() failed! index = " + name);
+  std::u16string_view shown = name;
+  if (shown.ends_with(kExtension)) shown.remove_suffix(kExtension.size());
+  plat::Notify(u"Die Kartei " + std::u16string(shown) + u" konnte nicht gespeichert werden.",
+               true);
+}
+
 }  // namespace
 
 int classIndex::Create() {
@@ -29,11 +41,15 @@ int classIndex::AddFlashCard(const std::shared_ptr<classFlashCard>& card) {
 }
 
 int classIndex::SaveIndex() {
+  if (loadIncomplete) {
+    ReportSaveFailure(Name);
+    return 0;
+  }
   // The new content goes to a temporary file that replaces the box file only when every
   // write has reached the disk, so a failed save leaves the earlier box as it was.
   plat::StreamPtr stream = plat::ReplaceFile(BoxPath(Name));
   if (!stream) {
-    plat::Print(u"Index.SaveIndex() failed! index = " + Name);
+    ReportSaveFailure(Name);
     return 0;
   }
   for (const auto& card : indexFlashCardList) {
@@ -41,22 +57,31 @@ int classIndex::SaveIndex() {
     card->SaveToStream(stream.get());
     if (stream->Failed()) break;
   }
-  if (!stream->Close()) plat::Print(u"Index.SaveIndex() failed! index = " + Name);
+  if (!stream->Close()) ReportSaveFailure(Name);
   return 0;
 }
 
 int classIndex::LoadIndex() {
-  plat::StreamPtr stream = plat::ReadFile(BoxPath(Name));
+  const std::u16string path = BoxPath(Name);
+  plat::StreamPtr stream = plat::ReadFile(path);
   if (!stream) {
     plat::Print(u"Index.LoadIndex() failed! index = " + Name);
+    // Only a missing file may be made anew by a save; one that is there but cannot be
+    // read would be replaced by a box without its cards.
+    if (plat::FileType(path) != 0) loadIncomplete = true;
     return 0;
   }
-  // A read error ends the loop; the cards read up to it stay in the box.
+  // A read error ends the loop; the cards read up to it stay in the box, which from
+  // then on is never saved over the file.
   while (!stream->Eof() && !stream->Failed()) {
     classFlashCard::Create();
     std::shared_ptr<classFlashCard> card = flashCardList.Last();
     AddFlashCard(card);
     card->LoadFromStream(stream.get());
+  }
+  if (stream->Failed()) {
+    plat::Print(u"Index.LoadIndex() failed! index = " + Name);
+    loadIncomplete = true;
   }
   stream->Close();
   return 0;

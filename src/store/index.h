@@ -14,6 +14,9 @@ class classIndex : public TObject {
   TList<classFlashCard> indexFlashCardList;  // file order, then the cards added since
   std::u16string Name;                       // file name in "bank", extension included
   int32_t flashCardsCount = 0;               // raised by every AddFlashCard
+  // Set when loading stopped short of the file's end, or an existing file could not be
+  // opened: the box in memory is not the whole file, so no save may replace it.
+  bool loadIncomplete = false;
 
   // Makes a new box and appends it to indexList; the caller takes it as
   // indexList.Last(). Returns 0.
@@ -23,11 +26,12 @@ class classIndex : public TObject {
   // A null card is ignored. Returns 0.
   int AddFlashCard(const std::shared_ptr<classFlashCard>& card);
   // Rewrites the whole file. The old file is replaced only once the new content is
-  // safely on disk; on any failure it stays as it was and
-  // "Index.SaveIndex() failed! index = " + Name is printed. Returns 0.
+  // safely on disk; on any failure it stays as it was, "Index.SaveIndex() failed!
+  // index = " + Name is printed and the user is told in a serious notification. A box
+  // that did not load completely is never saved. Returns 0.
   int SaveIndex();
   // Appends the file's cards; "Index.LoadIndex() failed! index = " + Name when it cannot
-  // be opened. A read error ends loading with the cards read so far. Returns 0.
+  // be opened or a read error ends loading, which keeps the cards read so far. Returns 0.
   int LoadIndex();
 };
 

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/headless/headless.h"
 #include "store/index.h"
+#include "tests/common/as_ordinary_user.h"
 #include "tests/common/file_size_limit.h"
+#include "tests/store/read_fault.h"
 #include "tests/sys/temp_dir.h"
 
 namespace {
@@ -52,7 +55,10 @@ const char kTestedBytes[] =
 
 class Box : public testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(mkdir("bank", 0777), 0); }
+  void SetUp() override {
+    plat::headless::ClearMessageBoxes();
+    ASSERT_EQ(mkdir("bank", 0777), 0);
+  }
 
   // A new box object named name, loaded from its file; the printed lines go to *out.
   std::shared_ptr<classIndex> Load(const std::u16string& name, std::string* out = nullptr) {
@@ -80,6 +86,16 @@ class Box : public testing::Test {
     testing::internal::CaptureStdout();
     box.SaveIndex();
     return testing::internal::GetCapturedStdout();
+  }
+
+  // The notifications shown since the last call, as "serious: text" or "plain: text".
+  static std::vector<std::string> Notices() {
+    std::vector<std::string> out;
+    for (const auto& box : plat::headless::MessageBoxes()) {
+      out.push_back((box.serious ? "serious: " : "plain: ") + plat::ToUtf8(box.text));
+    }
+    plat::headless::ClearMessageBoxes();
+    return out;
   }
 
   TempDir dir_;
@@ -225,6 +241,8 @@ TEST_F(Box, CharactersThatWouldEndALineAreStoredAsBlanks) {
   EXPECT_EQ(box->indexFlashCardList.First()->description_1, u"\n");  // memory keeps the text
 }
 
+const std::vector<std::string> kNotSaved{"serious: Die Kartei f konnte nicht gespeichert werden."};
+
 TEST_F(Box, AFailedSaveLeavesTheEarlierFile) {
   const std::string failed = "Index.SaveIndex() failed! index = f.qel2013\n";
   {
@@ -232,6 +250,7 @@ TEST_F(Box, AFailedSaveLeavesTheEarlierFile) {
     ASSERT_EQ(mkdir("bank/f.qel2013", 0777), 0);
     auto box = Filled(u"f.qel2013", {kEditorCard});
     EXPECT_EQ(Save(*box), failed);
+    EXPECT_EQ(Notices(), kNotSaved);
     EXPECT_EQ(plat::FileType(u"bank/f.qel2013"), 2);
     EXPECT_TRUE(Entries("bank/f.qel2013").empty());
     EXPECT_EQ(box->indexFlashCardList.Count(), 1);
@@ -248,6 +267,7 @@ TEST_F(Box, AFailedSaveLeavesTheEarlierFile) {
       ASSERT_TRUE(full.Ok());
       EXPECT_EQ(Save(*box), failed);
     }
+    EXPECT_EQ(Notices(), kNotSaved);
     EXPECT_EQ(ReadBytes("bank/f.qel2013"), old);
     EXPECT_EQ(Entries("bank"), std::vector<std::string>{"f.qel2013"});
   }
@@ -257,17 +277,22 @@ TEST_F(Box, AFailedSaveLeavesTheEarlierFile) {
     ASSERT_EQ(rmdir("bank"), 0);
     auto box = Filled(u"f.qel2013", {kEditorCard});
     EXPECT_EQ(Save(*box), failed);
+    EXPECT_EQ(Notices(), kNotSaved);
     EXPECT_EQ(plat::FileType(u"bank"), 0);
   }
 }
 
 TEST_F(Box, AReadOnlyBoxFileIsNotWrittenForAnOrdinaryUser) {
-  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
   WriteBytes("bank/r.qel2013", kEditorBytes);
   ASSERT_EQ(chmod("bank/r.qel2013", 0444), 0);
-  auto box = Filled(u"r.qel2013", {kTestedCard});
-  EXPECT_EQ(Save(*box), "Index.SaveIndex() failed! index = r.qel2013\n");
-  EXPECT_EQ(ReadBytes("bank/r.qel2013"), kEditorBytes);
+  AsOrdinaryUser([&] {
+    auto box = Filled(u"r.qel2013", {kTestedCard});
+    EXPECT_EQ(Save(*box), "Index.SaveIndex() failed! index = r.qel2013\n");
+    EXPECT_EQ(Notices(),
+              std::vector<std::string>{"serious: Die Kartei r konnte nicht gespeichert werden."});
+    EXPECT_EQ(ReadBytes("bank/r.qel2013"), kEditorBytes);
+    EXPECT_EQ(Entries("bank"), std::vector<std::string>{"r.qel2013"});
+  });
 }
 
 TEST_F(Box, LoadingWhatCannotBeRead) {
@@ -278,12 +303,151 @@ TEST_F(Box, LoadingWhatCannotBeRead) {
   // A read error (here at the first byte) ends loading rather than looping.
   ASSERT_EQ(symlink("/proc/self/mem", "bank/mem.qel2013"), 0);
   EXPECT_TRUE(Load(u"mem.qel2013", &printed)->indexFlashCardList.Empty());
-  EXPECT_EQ(printed, "");
+  EXPECT_EQ(printed, "Index.LoadIndex() failed! index = mem.qel2013\n");
 
   ASSERT_EQ(unlink("bank/mem.qel2013"), 0);
   ASSERT_EQ(rmdir("bank"), 0);
   EXPECT_TRUE(Load(u"x.qel2013", &printed)->indexFlashCardList.Empty());
   EXPECT_EQ(printed, "Index.LoadIndex() failed! index = x.qel2013\n");
+}
+
+// Where no temporary file can be made beside the box (a folder the user cannot write,
+// a name too long for the temporary name) the file is written in place; a write that
+// fails there puts the earlier content back.
+TEST_F(Box, SavesInPlaceWhereNoTemporaryFileCanBeMade) {
+  const std::string old = std::string(kEditorBytes) + kTestedBytes;
+  const std::u16string longName = std::u16string(247, u'l') + u".qel2013";  // 255 bytes
+  struct Case {
+    const char* name;
+    std::u16string box;
+    bool lockFolder;
+  };
+  const Case cases[] = {
+      {"a folder that cannot be written", u"n.qel2013", true},
+      {"a name too long for the temporary name", longName, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = "bank/" + plat::ToUtf8(c.box);
+    WriteBytes(path, old);
+    AsOrdinaryUser([&] {
+      if (c.lockFolder) {
+        ASSERT_EQ(chmod("bank", 0555), 0);
+      }
+      auto box = Filled(c.box, {kTestedCard, kEditorCard, kTestedCard});
+      EXPECT_EQ(Save(*box), "");
+      EXPECT_TRUE(Notices().empty());
+      const std::string saved = std::string(kTestedBytes) + kEditorBytes + kTestedBytes;
+      EXPECT_EQ(ReadBytes(path), saved);
+
+      auto big = Filled(c.box, std::vector<Fields>(200, kTestedCard));
+      {
+        FileSizeLimit full(4096);
+        ASSERT_TRUE(full.Ok());
+        EXPECT_EQ(Save(*big), "Index.SaveIndex() failed! index = " + plat::ToUtf8(c.box) + "\n");
+      }
+      EXPECT_EQ(Notices().size(), 1u);
+      EXPECT_EQ(ReadBytes(path), saved);
+      EXPECT_EQ(Entries("bank"), std::vector<std::string>{plat::ToUtf8(c.box)});
+      if (c.lockFolder) {
+        ASSERT_EQ(chmod("bank", 0755), 0);
+      }
+    });
+    ASSERT_EQ(unlink(path.c_str()), 0);
+  }
+}
+
+// A missing file is made anew by the next save, as for a box whose file was removed.
+TEST_F(Box, AMissingFileIsCreatedByTheNextSave) {
+  auto box = Load(u"gone.qel2013");
+  testing::internal::CaptureStdout();
+  box->AddFlashCard(MakeCard(kEditorCard));
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(Save(*box), "");
+  EXPECT_TRUE(Notices().empty());
+  EXPECT_EQ(ReadBytes("bank/gone.qel2013"), kEditorBytes);
+}
+
+// A read error part-way: the cards read so far stay in memory, and no save of that box
+// replaces the file, which holds more than memory does.
+TEST_F(Box, AReadErrorPartWayKeepsTheFileFromEverySave) {
+  const std::string first = kEditorBytes;
+  const std::string file = first + kTestedBytes;
+  struct Case {
+    const char* name;
+    off_t at;
+    int cards;  // cards in memory after loading
+  };
+  const Case cases[] = {
+      {"at the start", 0, 0},
+      {"inside the first record", 20, 1},
+      {"on the record boundary", static_cast<off_t>(first.size()), 1},
+      {"inside the second record", static_cast<off_t>(first.size()) + 30, 2},
+      {"at the last byte", static_cast<off_t>(file.size()) - 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes("bank/p.qel2013", file);
+    std::string printed;
+    std::shared_ptr<classIndex> box;
+    {
+      ReadFault fault("bank/p.qel2013", c.at);
+      ASSERT_TRUE(fault.Armed());
+      box = Load(u"p.qel2013", &printed);
+    }
+    std::string added;
+    for (int i = 0; i < c.cards; ++i) added += "AddFlashCard to Index = p.qel2013\n";
+    EXPECT_EQ(printed, added + "Index.LoadIndex() failed! index = p.qel2013\n");
+    ASSERT_EQ(box->indexFlashCardList.Count(), c.cards);
+    if (c.at >= static_cast<off_t>(first.size())) {
+      EXPECT_EQ(Of(*box->indexFlashCardList.First()), kEditorCard);
+    }
+    // The editor adds a card and saves, twice: the file stays byte for byte, and each
+    // failed save is shown once.
+    for (int save = 0; save < 2; ++save) {
+      testing::internal::CaptureStdout();
+      box->AddFlashCard(MakeCard(kEditorCard));
+      testing::internal::GetCapturedStdout();
+      EXPECT_EQ(Save(*box), "Index.SaveIndex() failed! index = p.qel2013\n");
+      EXPECT_EQ(Notices(), std::vector<std::string>{
+                               "serious: Die Kartei p konnte nicht gespeichert werden."});
+    }
+    EXPECT_EQ(ReadBytes("bank/p.qel2013"), file);
+    EXPECT_EQ(Entries("bank"), std::vector<std::string>{"p.qel2013"});
+    // Opened again without the fault, the whole box is back and saves as before.
+    auto whole = Load(u"p.qel2013");
+    EXPECT_EQ(CardsOf(*whole), (std::vector<Fields>{kEditorCard, kTestedCard}));
+    Save(*whole);
+    EXPECT_TRUE(Notices().empty());
+    EXPECT_EQ(ReadBytes("bank/p.qel2013"), file);
+  }
+}
+
+// A file that is there but cannot be read is never replaced by the empty box a load of
+// it gives; a folder in the box's place is left alone in the same way.
+TEST_F(Box, AFileThatCannotBeOpenedForReadingIsNeverSavedOver) {
+  WriteBytes("bank/w.qel2013", kEditorBytes);
+  ASSERT_EQ(chmod("bank/w.qel2013", 0200), 0);
+  AsOrdinaryUser([&] {
+    std::string printed;
+    auto box = Load(u"w.qel2013", &printed);
+    EXPECT_EQ(printed, "Index.LoadIndex() failed! index = w.qel2013\n");
+    testing::internal::CaptureStdout();
+    box->AddFlashCard(MakeCard(kTestedCard));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Save(*box), "Index.SaveIndex() failed! index = w.qel2013\n");
+    EXPECT_EQ(Notices(),
+              std::vector<std::string>{"serious: Die Kartei w konnte nicht gespeichert werden."});
+  });
+  ASSERT_EQ(chmod("bank/w.qel2013", 0600), 0);
+  EXPECT_EQ(ReadBytes("bank/w.qel2013"), kEditorBytes);
+
+  ASSERT_EQ(mkdir("bank/d.qel2013", 0777), 0);
+  auto box = Load(u"d.qel2013");
+  WriteBytes("bank/d.qel2013/keep", "k");
+  EXPECT_EQ(Save(*box), "Index.SaveIndex() failed! index = d.qel2013\n");
+  EXPECT_EQ(Notices().size(), 1u);
+  EXPECT_EQ(ReadBytes("bank/d.qel2013/keep"), "k");
 }
 
 }  // namespace

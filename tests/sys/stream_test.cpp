@@ -1,11 +1,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <deque>
 
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
+#include "tests/common/child_process.h"
 #include "tests/sys/temp_dir.h"
 
 namespace {
@@ -182,6 +184,38 @@ TEST(Builtins, AnEmptyBuiltinIsAtItsEnd) {
   plat::StreamPtr s = plat::ReadFile(u"incbin::empty");
   ASSERT_TRUE(s);
   EXPECT_TRUE(s->Eof());
+}
+
+// Diagnostics go to standard output, which may be a pipe whose reader has gone, a full
+// device or closed: the line is lost and the program goes on, and once the output works
+// again the next line arrives whole.
+TEST(StandardOutput, ABrokenFullOrClosedOutputLosesOnlyTheLines) {
+  const ChildOutcome child = RunInChild([](int reportFd) {
+    int later[2];
+    int broken[2];
+    if (pipe(later) != 0 || pipe(broken) != 0) _exit(2);
+    close(broken[0]);
+    dup2(broken[1], 1);
+    close(broken[1]);
+    for (int i = 0; i < 3; ++i) plat::Print(u"lost in a broken pipe");
+    const int full = open("/dev/full", O_WRONLY);
+    if (full < 0) _exit(2);
+    dup2(full, 1);
+    close(full);
+    plat::Print(u"lost on a full device");
+    close(1);
+    plat::Print(u"lost on a closed output");
+    dup2(later[1], 1);
+    close(later[1]);
+    plat::Print(u"Schlüssel");
+    close(1);
+    char bytes[256];
+    const ssize_t n = read(later[0], bytes, sizeof bytes);
+    if (n < 0 || !WriteAll(reportFd, std::string(bytes, static_cast<std::size_t>(n)))) _exit(2);
+  });
+  ASSERT_TRUE(child.ran);
+  EXPECT_TRUE(child.Exited0()) << "wait status " << child.status;
+  EXPECT_EQ(child.report, "Schl\xC3\xBCssel\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "platform/sys/streams.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -213,6 +214,7 @@ class FileWriteStream : public plat::TStream {
 
 // Writes a temporary file beside the target; Close() puts it in the target's place only
 // when all of it is on disk. A stream dropped without Close() leaves the target alone.
+// The temporary file stays locked while it is written (see CreateTemp).
 class ReplaceStream final : public FileWriteStream {
  public:
   ReplaceStream(int fd, std::string temp, std::string target, std::string dir)
@@ -220,9 +222,9 @@ class ReplaceStream final : public FileWriteStream {
         dir_(std::move(dir)) {}
   ~ReplaceStream() override {
     if (fd_ >= 0) {
+      unlink(temp_.c_str());
       close(fd_);
       fd_ = -1;
-      unlink(temp_.c_str());
     }
   }
 
@@ -230,11 +232,12 @@ class ReplaceStream final : public FileWriteStream {
     if (fd_ < 0) return result_;
     bool ok = Flush() && !failed_;
     ok = ok && fsync(fd_) == 0;
+    ok = ok && rename(temp_.c_str(), target_.c_str()) == 0;
+    if (!ok) unlink(temp_.c_str());
+    // Closed only now: the lock holds until the name is gone or is the target's.
     if (close(fd_) != 0) ok = false;
     fd_ = -1;
-    ok = ok && rename(temp_.c_str(), target_.c_str()) == 0;
     if (!ok) {
-      unlink(temp_.c_str());
       failed_ = true;
       return result_ = false;
     }
@@ -253,6 +256,63 @@ class ReplaceStream final : public FileWriteStream {
   std::string temp_;
   std::string target_;
   std::string dir_;
+  bool result_ = false;
+};
+
+bool WriteAllAt(int fd, const std::string& bytes, off_t at) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = pwrite(fd, bytes.data() + done, bytes.size() - done,
+                             at + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Writes over the target itself, where no temporary file can be made beside it. Every
+// write is checked; when one fails, or the stream is dropped without Close(), the old
+// content, kept in memory, is written back (a file made by this stream is removed).
+class InPlaceStream final : public FileWriteStream {
+ public:
+  InPlaceStream(int fd, std::string old, bool created, std::string target)
+      : FileWriteStream(fd), old_(std::move(old)), created_(created),
+        target_(std::move(target)) {}
+  ~InPlaceStream() override {
+    if (fd_ >= 0) {
+      Restore();
+      close(fd_);
+      fd_ = -1;
+    }
+  }
+
+  bool Close() override {
+    if (fd_ < 0) return result_;
+    bool ok = Flush() && !failed_;
+    const off_t end = lseek(fd_, 0, SEEK_CUR);
+    ok = ok && end >= 0 && ftruncate(fd_, end) == 0 && fsync(fd_) == 0;
+    if (!ok) Restore();
+    if (close(fd_) != 0) ok = false;
+    fd_ = -1;
+    failed_ = !ok;
+    return result_ = ok;
+  }
+
+ private:
+  void Restore() {
+    if (created_) {
+      unlink(target_.c_str());
+      return;
+    }
+    if (WriteAllAt(fd_, old_, 0) && ftruncate(fd_, static_cast<off_t>(old_.size())) == 0) {
+      fsync(fd_);
+    }
+  }
+
+  std::string old_;
+  bool created_;
+  std::string target_;
   bool result_ = false;
 };
 
@@ -299,19 +359,79 @@ std::string DirOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// Creates a new file beside target under a name that the box list never takes for a
-// box (hidden, ending in ".tmp").
-int CreateTemp(const std::string& dir, const std::string& target, std::string& temp) {
-  static unsigned counter = 0;
+// The one temporary file of a target: hidden, ending in ".tmp", so never a box name.
+// One name per target means that saves cut short leave one such file at most.
+std::string TempName(const std::string& dir, const std::string& target) {
   const std::size_t slash = target.rfind('/');
   const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = dir + "/." + base + "." + std::to_string(getpid()) + "-" +
-           std::to_string(__atomic_add_fetch(&counter, 1, __ATOMIC_RELAXED)) + ".tmp";
+  return dir + "/." + base + ".tmp";
+}
+
+// Removes the temporary file left at temp by a save that was cut short: a plain file of
+// this user that no running save holds locked. Anything else under that name (a folder,
+// a link, another user's file) is not ours and stays. *busy tells a running save.
+bool RemoveStale(const std::string& temp, bool* busy) {
+  const int fd = open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  struct stat now;
+  bool ours = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
+  if (ours && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    *busy = errno == EWOULDBLOCK;
+    ours = false;
+  }
+  ours = ours && lstat(temp.c_str(), &now) == 0 && now.st_dev == st.st_dev &&
+         now.st_ino == st.st_ino && unlink(temp.c_str()) == 0;
+  close(fd);
+  return ours;
+}
+
+// Creates the temporary file, locked for as long as it is written, so that a second
+// program saving the same box does not take it for one left by a crash. -1 when it
+// cannot be made; *busy then tells that another save holds it.
+int CreateTemp(const std::string& temp, bool* busy) {
+  *busy = false;
+  for (int attempt = 0; attempt < 2; ++attempt) {
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    if (fd >= 0) {
+      if (flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+      *busy = true;  // another save is taking it over this very moment
+      close(fd);
+      return -1;
+    }
+    if (errno != EEXIST || !RemoveStale(temp, busy)) return -1;
   }
   return -1;
+}
+
+// The in-place writer for target, which the caller has found writable. An existing
+// file's content is read first, to be put back if the save fails.
+plat::StreamPtr OpenInPlace(const std::string& target, bool exists) {
+  if (!exists) {
+    const int fd = OpenNoWait(target, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd < 0) return nullptr;
+    return std::make_shared<InPlaceStream>(fd, std::string(), true, target);
+  }
+  const int fd = OpenNoWait(target, O_RDWR);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  std::string old;
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok) {
+    old.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (ok && done < old.size()) {
+      const ssize_t n = pread(fd, old.data() + done, old.size() - done, static_cast<off_t>(done));
+      if (n < 0 && errno == EINTR) continue;
+      ok = n > 0;
+      if (ok) done += static_cast<std::size_t>(n);
+    }
+  }
+  if (!ok) {
+    close(fd);
+    return nullptr;
+  }
+  return std::make_shared<InPlaceStream>(fd, std::move(old), false, target);
 }
 
 }  // namespace
@@ -381,13 +501,25 @@ StreamPtr ReplaceFile(std::u16string_view path) {
   }
 
   const std::string dir = sys::DirOf(target);
-  std::string temp;
-  const int fd = sys::CreateTemp(dir, target, temp);
-  if (fd < 0) return nullptr;
-  if (exists && fchmod(fd, st.st_mode & 07777) != 0) {
-    close(fd);
-    unlink(temp.c_str());
-    return nullptr;
+  std::string temp = sys::TempName(dir, target);
+  bool busy = false;
+  const int fd = sys::CreateTemp(temp, &busy);
+  if (fd < 0) {
+    // A folder that cannot be written, or a name too long for the temporary name: the
+    // file is written in place. Not while another save of it is running.
+    if (busy) return nullptr;
+    return sys::OpenInPlace(target, exists);
+  }
+  if (exists) {
+    // The owner and group stay where the system allows it; where not (an ordinary user
+    // may not give a file away) the saver owns the new file. Then the permission bits,
+    // which a change of owner may clear.
+    [[maybe_unused]] const int kept = fchown(fd, st.st_uid, st.st_gid);
+    if (fchmod(fd, st.st_mode & 07777) != 0) {
+      unlink(temp.c_str());
+      close(fd);
+      return nullptr;
+    }
   }
   return std::make_shared<sys::ReplaceStream>(fd, std::move(temp), std::move(target), dir);
 }

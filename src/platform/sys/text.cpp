@@ -1,4 +1,7 @@
 // Text at the edges: UTF-8 with byte escapes, 8-bit lines, numbers, standard output.
+#include <stdio_ext.h>
+
+#include <csignal>
 #include <cstdio>
 
 #include "platform/platform.h"
@@ -163,7 +166,21 @@ void Print(std::u16string_view line) {
   AppendUtf8Text(out, line);
   out += '\n';
   std::fwrite(out.data(), 1, out.size(), stdout);
-  std::fflush(stdout);
+  // A closed, full or broken standard output loses the line and nothing else: the
+  // error is cleared and what is left of the line dropped, so the next line is whole.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    __fpurge(stdout);
+    std::clearerr(stdout);
+  }
 }
+
+namespace {
+
+// A write to a pipe or socket whose reader has gone (standard output piped into a
+// program that ended, a server that closed the connection) fails with EPIPE instead of
+// ending the process. Set once, before main, for every thread.
+[[maybe_unused]] const bool brokenPipeIgnored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+
+}  // namespace
 
 }  // namespace plat
