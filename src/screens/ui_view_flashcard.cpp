@@ -1,5 +1,7 @@
 #include "screens/ui_view_flashcard.h"
 
+#include <algorithm>
+
 #include "screens/shared.h"
 
 namespace {
@@ -9,9 +11,32 @@ constexpr int kBandTop = 105;
 constexpr int kBandBottom = 570;
 constexpr int kSeparatorX[] = {250, 490, 540, 590};
 
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
 // The rows of the open box; none while no box is open.
 TList<classFlashCard>* OpenCards() {
   return currentIndex ? &currentIndex->indexFlashCardList : nullptr;
+}
+
+// One row at y; true when its delete icon was clicked.
+bool DrawRow(const classFlashCard& card, int y) {
+  classUI::UIDrawText(card.description_1, 20, y);
+  classUI::UIDrawText(card.description_2, 270, y);
+  classUI::UIDrawText(plat::IntToText(card.rightPoints), 510, y);
+  classUI::UIDrawText(plat::IntToText(card.falsePoints), 570, y);
+  classUI::UIDrawText(plat::IntToText(card.level) + u"(" + plat::IntToText(card.points) + u")", 615, y);
+  ui::DrawSlot(22, 660, y);
+
+  // The hot areas are 19 rows tall and the rows 17 apart: two may be hot at once,
+  // and the cleared latch leaves the lower one's click undone.
+  const int mx = plat::MouseX(), my = plat::MouseY();
+  if (classUI::RectOverlap(mx, my, 660, y, 20, 20)) {
+    ui::SelectFont(2);
+    classUI::UIDrawText(u"klicken zum löschen", mx, my - 10);
+    ui::SelectFont(4);
+    if (mouseClicked) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -78,35 +103,32 @@ void classUIViewFlashCard::DrawRows() {
   ui::SelectFont(4);
   plat::SetColor(240, 240, 255);
 
-  int64_t n = 0;
+  // Card n stands at n * 17 - offset + 100 and is shown inside the band: only the cards
+  // from nFirst to nLast need visiting.
+  const int64_t scroll = menuScrollState;
+  const int64_t nFirst = std::max<int64_t>(FloorDiv(scroll + kBandTop - 100, kRowStep) + 1, 1);
+  const int64_t nLast = FloorDiv(scroll + kBandBottom - 100 - 1, kRowStep);
+  if (nLast < nFirst) return;
+
   // The walk has already stepped past the card it hands over, so deleting that card
   // lets it go on with the one that followed; later rows keep their places this frame.
-  cards->Walk([&](const std::shared_ptr<classFlashCard>& card) {
+  int64_t n = 0;
+  const auto row = [&](const std::shared_ptr<classFlashCard>& card) {
     if (!card) return true;
     ++n;
-    const int64_t row = n * kRowStep - menuScrollState + 100;
-    if (!(kBandTop < row && row < kBandBottom)) return true;
-    const int y = static_cast<int>(row);
-
-    classUI::UIDrawText(card->description_1, 20, y);
-    classUI::UIDrawText(card->description_2, 270, y);
-    classUI::UIDrawText(plat::IntToText(card->rightPoints), 510, y);
-    classUI::UIDrawText(plat::IntToText(card->falsePoints), 570, y);
-    classUI::UIDrawText(
-        plat::IntToText(card->level) + u"(" + plat::IntToText(card->points) + u")", 615, y);
-    ui::DrawSlot(22, 660, y);
-
-    // The hot areas are 19 rows tall and the rows 17 apart: two may be hot at once,
-    // and the cleared latch leaves the lower one's click undone.
-    const int mx = plat::MouseX(), my = plat::MouseY();
-    if (classUI::RectOverlap(mx, my, 660, y, 20, 20)) {
-      ui::SelectFont(2);
-      classUI::UIDrawText(u"klicken zum löschen", mx, my - 10);
-      ui::SelectFont(4);
-      if (mouseClicked) DeleteFlashCard(card);
-    }
+    if (n > nLast) return false;
+    if (n >= nFirst && DrawRow(*card, static_cast<int>(n * kRowStep - scroll + 100))) DeleteFlashCard(card);
     return true;
-  });
+  };
+  if (cards->NullCount() == 0) {
+    // Without holes in the list, card n is the element at position n - 1.
+    if (nFirst > cards->Count()) return;
+    n = nFirst - 1;
+    cards->WalkFrom(static_cast<int>(nFirst - 1), row);
+  } else {
+    // Holes get no number, so the cards are counted from the start.
+    cards->Walk(row);
+  }
 }
 
 void classUIViewFlashCard::DeleteFlashCard(const std::shared_ptr<classFlashCard>& card) {

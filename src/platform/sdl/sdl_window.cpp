@@ -1,11 +1,14 @@
-// The desktop backend: the SDL2 window showing the CPU frame through a streaming
-// texture, system events turned into input state, the frame timer and the clock.
+// The desktop backend: the SDL2 window showing the CPU frame through its window
+// surface (no renderer, no GPU stack), system events turned into input state, the
+// frame timer and the clock.
 #include "platform/sdl/sdl_window.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <string>
@@ -20,8 +23,6 @@ namespace {
 
 struct Window {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
   double minFrameMs = 0.0;  // shortest time between two shown frames
   uint64_t lastShown = 0;   // performance counter at the last Flip
 };
@@ -113,7 +114,7 @@ void Handle(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        gfx::input::WindowActivation();
+        gfx::input::WindowActivation(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
       }
       break;
     default:
@@ -141,6 +142,33 @@ bool InitVideo() {
   return false;
 }
 
+// Copies the frame into the window's surface, row by row at the surface's pitch, and
+// converts only when the surface's pixels are not 32-bit xRGB.
+bool CopyToSurface(const gfx::Frame& f, SDL_Surface* surface) {
+  const int w = std::min(f.width, surface->w);
+  const int h = std::min(f.height, surface->h);
+  if (w <= 0 || h <= 0) return true;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  const uint32_t format = surface->format->format;
+  bool ok = true;
+  if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+    const auto* src = reinterpret_cast<const uint8_t*>(f.pixels.data());
+    auto* dst = static_cast<uint8_t*>(surface->pixels);
+    const std::size_t srcPitch = static_cast<std::size_t>(f.width) * 4;
+    const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
+    if (srcPitch == static_cast<std::size_t>(surface->pitch) && w == f.width) {
+      std::memcpy(dst, src, rowBytes * h);
+    } else {
+      for (int y = 0; y < h; ++y) std::memcpy(dst + static_cast<std::size_t>(y) * surface->pitch, src + y * srcPitch, rowBytes);
+    }
+  } else {
+    ok = SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, f.pixels.data(), f.width * 4, format, surface->pixels,
+                           surface->pitch) == 0;
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return ok;
+}
+
 void PumpEvents() {
   if (!win.window) return;
   SDL_Event e;
@@ -158,8 +186,6 @@ std::u16string Title() {
 }
 
 void CloseWindow() {
-  if (win.texture) SDL_DestroyTexture(win.texture);
-  if (win.renderer) SDL_DestroyRenderer(win.renderer);
   if (win.window) SDL_DestroyWindow(win.window);
   win = Window{};
 }
@@ -179,6 +205,9 @@ bool OpenWindow(int width, int height, std::u16string_view title, int refreshHz)
   // Without this SDL turns SIGINT and SIGTERM into close requests, which the program
   // ignores; the signals should end it as usual.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The window surface is then plain shared memory (MIT-SHM on X11) and not a texture
+  // of a renderer: without a GPU, software OpenGL would cost many times the frame.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!InitVideo()) {
     Fail("no display");
     return false;
@@ -189,15 +218,8 @@ bool OpenWindow(int width, int height, std::u16string_view title, int refreshHz)
     Fail("no window");
     return false;
   }
-  win.renderer = SDL_CreateRenderer(win.window, -1, 0);
-  if (!win.renderer) {
-    Fail("no renderer");
-    sdlb::CloseWindow();
-    return false;
-  }
-  win.texture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-  if (!win.texture) {
-    Fail("no texture");
+  if (!SDL_GetWindowSurface(win.window)) {
+    Fail("no window surface");
     sdlb::CloseWindow();
     return false;
   }
@@ -212,9 +234,10 @@ std::u16string WindowTitle() { return sdlb::Title(); }
 void Flip() {
   if (!win.window) return;
   const gfx::Frame& f = gfx::TheFrame();
-  SDL_UpdateTexture(win.texture, nullptr, f.pixels.data(), f.width * 4);
-  SDL_RenderClear(win.renderer);
-  SDL_RenderCopy(win.renderer, win.texture, nullptr, nullptr);
+  // A window event (a resize by the window manager) invalidates the surface; SDL then
+  // hands out a new one here and the old one is valid otherwise.
+  SDL_Surface* surface = SDL_GetWindowSurface(win.window);
+  if (!surface || !CopyToSurface(f, surface)) return;
 
   // No more frames a second than the refresh rate, kept by time.
   const double perMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
@@ -222,7 +245,10 @@ void Flip() {
     const double since = static_cast<double>(SDL_GetPerformanceCounter() - win.lastShown) / perMs;
     if (since < win.minFrameMs) SDL_Delay(static_cast<uint32_t>(win.minFrameMs - since));
   }
-  SDL_RenderPresent(win.renderer);
+  if (SDL_UpdateWindowSurface(win.window) != 0) {
+    surface = SDL_GetWindowSurface(win.window);
+    if (surface && CopyToSurface(f, surface)) SDL_UpdateWindowSurface(win.window);
+  }
   win.lastShown = SDL_GetPerformanceCounter();
 }
 
