@@ -366,7 +366,8 @@ TEST_F(CardListTest, FailedSaveKeepsTheCardRemovedAndOnlyPrintsTheFailure) {
   ClickAt(670, 125);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Index.SaveIndex() failed! index = Vokabeln.qel2013\n");
-  EXPECT_TRUE(hl::MessageBoxes().empty());
+  ASSERT_EQ(hl::MessageBoxes().size(), 1u);
+  EXPECT_TRUE(hl::MessageBoxes()[0].serious);
   EXPECT_TRUE(fs::is_directory(kBoxPath));
   Frame();
   EXPECT_EQ(Rows(), RowsOf(2, 2, 117));

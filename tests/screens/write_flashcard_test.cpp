@@ -314,7 +314,8 @@ TEST_F(EditorTest, FailedWriteKeepsTheCardForTheNextSave) {
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("Index.SaveIndex() failed! index = Vokabeln.qel2013\n"), std::string::npos)
       << out;
-  EXPECT_TRUE(hl::MessageBoxes().empty());
+  ASSERT_EQ(hl::MessageBoxes().size(), 1u);
+  EXPECT_EQ(hl::MessageBoxes()[0].text, u"Die Kartei Vokabeln konnte nicht gespeichert werden.");
   EXPECT_EQ(CardCount(), 2);
   EXPECT_EQ(uiWriteFlashCard->inputField2, u"");
 
