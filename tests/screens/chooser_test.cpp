@@ -10,6 +10,27 @@ namespace {
 
 namespace hl = plat::headless;
 
+// The box files of "bank" in the order the directory lists them, read the way the
+// platform reads a directory and never sorted.
+std::vector<std::u16string> ListedBoxes() {
+  std::vector<std::u16string> names;
+  const plat::DirPtr dir = plat::ReadDir(u"bank");
+  for (std::u16string name = plat::NextFile(dir.get()); !name.empty();
+       name = plat::NextFile(dir.get())) {
+    if (fs::is_regular_file(fs::path("bank") / plat::ToUtf8(name)) && name.ends_with(u".qel2013")) {
+      names.push_back(name);
+    }
+  }
+  plat::CloseDir(dir.get());
+  return names;
+}
+
+std::vector<std::u16string> Listed() {
+  std::vector<std::u16string> names;
+  for (const auto& entry : indexViewerList) names.push_back(entry->Name);
+  return names;
+}
+
 class ChooserTest : public ScreenTest {
  protected:
   void AddBoxes(int n) {
@@ -22,11 +43,15 @@ class ChooserTest : public ScreenTest {
   }
   // The label text of the n-th entry (1-based) must stand at the tile (x, y).
   void ExpectLabel(int n, int x, int y) {
-    const std::u16string name = indexViewerList.At(n - 1)->Name;
+    ASSERT_LE(n, indexViewerList.Count()) << "entry " << n;
+    ExpectLabelOf(indexViewerList.At(n - 1)->Name, x, y);
+  }
+  // The label of the box file name must stand at the tile (x, y).
+  void ExpectLabelOf(const std::u16string& name, int x, int y) {
     const auto* label = Text(name);
-    ASSERT_NE(label, nullptr) << "entry " << n;
-    EXPECT_EQ(label->x, x + 15) << "entry " << n;
-    EXPECT_EQ(label->y, y + 100) << "entry " << n;
+    ASSERT_NE(label, nullptr) << plat::ToUtf8(name);
+    EXPECT_EQ(label->x, x + 15) << plat::ToUtf8(name);
+    EXPECT_EQ(label->y, y + 100) << plat::ToUtf8(name);
   }
   // Opens the new-box prompt, puts name in as typed, and clicks the create button.
   void CreateNamed(const std::u16string& name) {
@@ -59,8 +84,8 @@ TEST(BoxList, TakesPlainFilesEndingExactlyInTheExtension) {
   fs::last_write_time("bank/Englisch.qel2013", when);
 
   classLowUIIndexViewer::Refresh();
-  std::vector<std::u16string> names;
-  for (const auto& entry : indexViewerList) names.push_back(entry->Name);
+  std::vector<std::u16string> names = Listed();
+  EXPECT_EQ(names, ListedBoxes()) << "the entries keep the directory's order";
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::u16string>{u".qel2013", u"Englisch.qel2013"}));
   for (const auto& entry : indexViewerList) {
@@ -120,6 +145,7 @@ TEST_F(ChooserTest, SevenEntriesFillThreeRowsRightColumnFirst) {
   ExpectLabel(1, 400, 120);
   ExpectLabel(2, 50, 120);
   ExpectLabel(6, 50, 440);
+  ASSERT_EQ(indexViewerList.Count(), 7);
   EXPECT_EQ(Text(indexViewerList.At(6)->Name), nullptr);
 
   // A far turn towards the user moves one step.
@@ -212,6 +238,7 @@ TEST_F(ChooserTest, TileClickOpensTheBoxAndTheMainMenuFollowsNextFrame) {
   WriteFile("bank/B.qel2013", Cards(1));
   StartAndShowList();
   Frame();
+  ASSERT_EQ(indexViewerList.Count(), 2);
   const std::u16string first = indexViewerList.At(0)->Name;
   const int cards = first == u"A.qel2013" ? 2 : 1;
 
@@ -244,6 +271,7 @@ TEST_F(ChooserTest, TileClickOpensTheBoxAndTheMainMenuFollowsNextFrame) {
   Frame();
   ClickAt(500, 200);
   EXPECT_EQ(indexList.Count(), 2);
+  ASSERT_NE(currentIndex, nullptr);
   EXPECT_NE(currentIndex, before);
   EXPECT_EQ(currentIndex->indexFlashCardList.Count(), cards);
 }
@@ -261,6 +289,7 @@ TEST_F(ChooserTest, BoxWhoseNameIsNotUtf8ShowsAndOpensItsFile) {
   ClickAt(500, 200);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out.find("failed"), std::string::npos) << out;
+  ASSERT_NE(currentIndex, nullptr);
   EXPECT_EQ(currentIndex->indexFlashCardList.Count(), 1);
 }
 
@@ -281,6 +310,7 @@ TEST_F(ChooserTest, NewBoxTypedThenCreatedShowsItsTile) {
   EXPECT_EQ(inputText, u"Englisch");
   Frame();
   const std::vector<Placed> pictures = Pictures();
+  ASSERT_GE(pictures.size(), 5u);
   EXPECT_EQ(std::vector<Placed>(pictures.begin(), pictures.begin() + 5),
             (std::vector<Placed>{{1, 0, 0}, {9, 2, 1}, {7, 350, 1}, {24, 0, 200}, {5, 350, 1}}));
   const auto* prompt = Text(u"Gebe einen Namen für die neue Kartei ein: ");
@@ -319,12 +349,13 @@ TEST_F(ChooserTest, CreateOutcomes) {
     std::u16string message;
     bool serious;
     int stateAfter;
+    std::string kept = {};  // a box file there before, which must stay byte for byte
   };
   const std::u16string failed = u" nicht erstellt werden. Bitte versuche es erneut.";
   const Case cases[] = {
       {"empty name", [] {}, u"", u"Die Kartei  wurde erfolgreich erstellt.", false, -1},
-      {"existing box", [] { WriteFile("bank/Da.qel2013", "x"); }, u"Da",
-       u"Es existiert bereits eine Kartei mit diesem Namen.", true, 1},
+      {"existing box", [] { WriteFile("bank/Da.qel2013", Cards(2)); }, u"Da",
+       u"Es existiert bereits eine Kartei mit diesem Namen.", true, 1, Cards(2)},
       {"directory in its place", [] { fs::create_directory("bank/Dir.qel2013"); }, u"Dir",
        u"Die Kartei Dir" + failed, false, 1},
       {"no bank", [] { fs::remove_all("bank"); }, u"Weg", u"Die Kartei Weg" + failed, false, 1},
@@ -346,6 +377,9 @@ TEST_F(ChooserTest, CreateOutcomes) {
     EXPECT_EQ(hl::MessageBoxes()[0].serious, c.serious) << c.what;
     EXPECT_EQ(uiChooseIndex->state, c.stateAfter) << c.what;
     EXPECT_EQ(inputText, u"") << c.what;
+    if (!c.kept.empty()) {
+      EXPECT_EQ(ReadBytes("bank/" + plat::ToUtf8(c.name) + ".qel2013"), c.kept) << c.what;
+    }
   }
   // What the refused names would have made does not exist.
   EXPECT_FALSE(fs::exists("bank/sub/x.qel2013"));
@@ -370,6 +404,83 @@ TEST_F(ChooserTest, PromptBackButtonReturnsToTheListFromTheTop) {
   Frame();
   EXPECT_EQ(uiChooseIndex->state, 0);
   EXPECT_EQ(uiChooseIndex->countIndexView, 3);
+}
+
+// The tiles follow the directory's listing order, whatever order the names sort in.
+TEST_F(ChooserTest, TilesStandInTheListingOrder) {
+  const std::vector<std::string> names = {"Anton", "Berta", "Caesar", "Dora", "Emil", "Friedrich"};
+  std::vector<std::u16string> sorted;
+  for (const std::string& n : names) sorted.push_back(plat::FromUtf8(n + ".qel2013"));
+  // Made in name order and, should the directory list them so, in reverse order.
+  for (const std::string& n : names) WriteFile("bank/" + n + ".qel2013", "");
+  if (ListedBoxes() == sorted) {
+    fs::remove_all("bank");
+    for (auto n = names.rbegin(); n != names.rend(); ++n) WriteFile("bank/" + *n + ".qel2013", "");
+  }
+  const std::vector<std::u16string> listing = ListedBoxes();
+  ASSERT_EQ(listing.size(), names.size());
+  ASSERT_NE(listing, sorted) << "the directory lists in name order; the case cannot tell";
+
+  StartAndShowList();
+  Frame();
+  EXPECT_EQ(Listed(), listing);
+  const int tile[6][2] = {{400, 120}, {50, 120}, {400, 280}, {50, 280}, {400, 440}, {50, 440}};
+  for (std::size_t n = 0; n < listing.size(); ++n) {
+    ExpectLabelOf(listing[n], tile[n][0], tile[n][1]);
+  }
+  // A click on the first tile opens the first listed box.
+  ClickAt(500, 200);
+  ASSERT_NE(currentIndex, nullptr);
+  EXPECT_EQ(currentIndex->Name, listing[0]);
+}
+
+// The name keeps its first 30 characters; what is typed beyond them is dropped.
+TEST_F(ChooserTest, PromptNameIsCutAtThirtyCharacters) {
+  StartAndShowList();
+  ClickAt(400, 40);
+  ASSERT_EQ(uiChooseIndex->state, 1);
+  const std::u16string typed = u"abcdefghijklmnopqrstuvwxyz0123456789";  // 36 characters
+  const std::u16string kept = typed.substr(0, 30);
+  hl::MoveMouse(790, 590);
+  hl::TypeText(typed);
+  for (std::size_t i = 0; i < typed.size() + 2; ++i) Frame();
+  EXPECT_EQ(inputText, kept);
+  EXPECT_NE(Text(kept + u"|"), nullptr);
+
+  hl::ClearMessageBoxes();
+  ClickAt(400, 40);
+  ASSERT_EQ(hl::MessageBoxes().size(), 1u);
+  EXPECT_EQ(hl::MessageBoxes()[0].text, u"Die Kartei " + kept + u" wurde erfolgreich erstellt.");
+  EXPECT_TRUE(fs::is_regular_file("bank/" + plat::ToUtf8(kept) + ".qel2013"));
+  EXPECT_EQ(ListedBoxes(), std::vector<std::u16string>{kept + u".qel2013"});
+}
+
+// Enter, pressed, held or repeated, creates nothing: only the create button does.
+TEST_F(ChooserTest, EnterInThePromptCreatesNothing) {
+  StartAndShowList();
+  ClickAt(400, 40);
+  ASSERT_EQ(uiChooseIndex->state, 1);
+  hl::MoveMouse(790, 590);
+  hl::TypeText(u"Neu");
+  for (int i = 0; i < 4; ++i) Frame();
+  ASSERT_EQ(inputText, u"Neu");
+
+  hl::ClearMessageBoxes();
+  hl::PressKey(plat::kKeyEnter, 13);
+  Frame();
+  for (int i = 0; i < 3; ++i) {
+    hl::RepeatKey(plat::kKeyEnter, 13);
+    Frame();
+  }
+  hl::ReleaseKey(plat::kKeyEnter);
+  hl::PressKey(plat::kKeyEnter, 13);
+  hl::ReleaseKey(plat::kKeyEnter);
+  for (int i = 0; i < 3; ++i) Frame();
+
+  EXPECT_TRUE(hl::MessageBoxes().empty());
+  EXPECT_TRUE(fs::is_empty("bank")) << "Enter created a file";
+  EXPECT_EQ(currentUI, u"classUIChooseIndex");
+  EXPECT_EQ(uiChooseIndex->state, 1);
 }
 
 }  // namespace

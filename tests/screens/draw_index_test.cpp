@@ -194,6 +194,7 @@ TEST_F(DrawIndexTest, OneNotchSlidesOneCardInThreeFrames) {
       EXPECT_EQ(Overview(), expected) << "frame " << f;
       ASSERT_NE(Text(CardLine(id, 10)), nullptr) << "frame " << f;
       EXPECT_EQ(Text(CardLine(id, 10))->x, c.bx[f] + 50) << "frame " << f;
+      ASSERT_NE(Text(u"Wort" + plat::IntToText(id)), nullptr) << "frame " << f;
       EXPECT_EQ(Text(u"Wort" + plat::IntToText(id))->x, c.bx[f] + 40) << "frame " << f;
     }
     EXPECT_EQ(uiDrawIndex->state, 0);
@@ -250,6 +251,7 @@ TEST_F(DrawIndexTest, CardNumberIsNotHeldInsideTheBox) {
   std::vector<Placed> expected = Strip(1, 8, 0);
   expected.push_back({14, -88, 581});
   EXPECT_EQ(Overview(), expected);
+  ASSERT_FALSE(expected.empty());
   EXPECT_EQ(expected.front().x, 390);
   EXPECT_TRUE(Texts().empty());
   Step(1);

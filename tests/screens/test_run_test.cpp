@@ -263,7 +263,7 @@ TEST_F(TestRun, QuickTestCountsAnswersRaisesLevelsAndSavesOnceAtTheEnd) {
                                                    {"tree", "Baum", 1, 10, 1},
                                                    {"dog", "Hund", 1, 0, 1}}));
   EXPECT_EQ(uiTest->testCountFlashCards, 3);
-  EXPECT_EQ(uiTest->testFlashCardList.Count(), 3);
+  ASSERT_EQ(uiTest->testFlashCardList.Count(), 3);
   const auto& tree = *uiTest->testFlashCardList.At(1);
   EXPECT_EQ(std::make_tuple(tree.statusInTest, tree.statusInTestLevelUp, tree.statusInTestInput),
             std::make_tuple(2, 1, std::u16string(u"tree")));
@@ -296,6 +296,7 @@ TEST_F(TestRun, WrittenAnswersAreComparedTrimmedWithLetterCase) {
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     AnswerWritten(c.typed);
+    ASSERT_GT(uiTest->testFlashCardList.Count(), static_cast<int>(i));
     const auto& card = *uiTest->testFlashCardList.At(static_cast<int>(i));
     const std::u16string kept = c.typed.substr(0, 20);
     EXPECT_EQ(card.statusInTestInput, kept.size() < 20 ? kept + u"\r" : kept) << i;
@@ -332,6 +333,7 @@ TEST_F(TestRun, WrittenTestDrawingDoneButtonAndEnter) {
   ClickAt(400, 40);
   EXPECT_EQ(PicturesOf(5), (std::vector<Placed>{{5, 350, 1}}));
   EXPECT_EQ(uiTest->testFalsePoints, 1);
+  ASSERT_GT(uiTest->testFlashCardList.Count(), 0);
   EXPECT_EQ(uiTest->testFlashCardList.At(0)->statusInTestInput, u"ho");
   EXPECT_EQ(mouseClicked, 1);
 
@@ -354,6 +356,7 @@ TEST_F(TestRun, WrittenTestDrawingDoneButtonAndEnter) {
   Frame();
   hl::ReleaseKey(plat::kKeyEnter);
   EXPECT_EQ(uiTest->testFalsePoints, 2);
+  ASSERT_GT(uiTest->testFlashCardList.Count(), 1);
   EXPECT_EQ(uiTest->testFlashCardList.At(1)->statusInTestInput, u"\r\r");
 
   // Enter on an empty line: the Enter character alone, trimmed to nothing.
@@ -362,6 +365,7 @@ TEST_F(TestRun, WrittenTestDrawingDoneButtonAndEnter) {
   Frame();
   hl::ReleaseKey(plat::kKeyEnter);
   EXPECT_EQ(uiTest->testFalsePoints, 3);
+  ASSERT_GT(uiTest->testFlashCardList.Count(), 2);
   EXPECT_EQ(uiTest->testFlashCardList.At(2)->statusInTestInput, u"\r");
 }
 
@@ -389,6 +393,7 @@ TEST_F(TestRun, HeldEnterAnswersOneCardOnly) {
   // The repeated Enters are trimmed off in the comparison.
   AnswerWritten(u"tree");
   EXPECT_EQ(uiTest->testTruePoints, 2);
+  ASSERT_GT(uiTest->testFlashCardList.Count(), 1);
   EXPECT_EQ(uiTest->testFlashCardList.At(1)->statusInTestInput, u"\r\r\rtree\r");
 }
 
@@ -433,6 +438,7 @@ TEST_F(TestRun, ANewVisitStartsAfreshAndKeepsClockAndScrollOffset) {
 
   // The second test works on the levels and counters the first one saved.
   Begin(kQuick);
+  ASSERT_FALSE(uiTest->testFlashCardList.Empty());
   EXPECT_EQ(uiTest->testFlashCardList.First()->rightPoints, 1);
 }
 

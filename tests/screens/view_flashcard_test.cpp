@@ -85,12 +85,14 @@ TEST_F(CardListTest, SwitchFrameOnlyCountsAndTheTableFollows) {
           Card("ein sehr langes L\xf6sungswort", "tree", 0, -4, 0, 7) + Card("", "", 12, 0, 5, 0));
   EnterList();
   EXPECT_EQ(uiViewFlashCard->countFlashCards, 3);
+  ASSERT_FALSE(Pictures().empty());
   EXPECT_EQ(Pictures().back(), (Placed{9, 2, 1}));
   for (int slot : {19, 21, 22, 30}) EXPECT_TRUE(PicturesOf(slot).empty()) << slot;
   EXPECT_EQ(Text(u"Lösungswort"), nullptr);
 
   // A hole in the list is passed over and takes no row.
   TList<classFlashCard>& cards = currentIndex->indexFlashCardList;
+  ASSERT_EQ(cards.Count(), 3);
   const auto first = cards.First();
   cards.Remove(first.get());
   const auto rest = std::vector<std::shared_ptr<classFlashCard>>(cards.begin(), cards.end());
@@ -201,6 +203,7 @@ TEST_F(CardListTest, FirstTableFrameComparesWithTheWheelLastSeenElsewhere) {
   };
   const Case cases[] = {{2, 1, 17}, {1, 1, 0}, {2, -1, 0}, {2, 0, 0}};
   TList<classFlashCard>& list = currentIndex->indexFlashCardList;
+  ASSERT_EQ(list.Count(), 2);
   const auto second = list.Last();
   for (const Case& c : cases) {
     if (c.cards == 1) list.Remove(second.get());
@@ -260,6 +263,7 @@ TEST_F(CardListTest, DeletionRemovesThatVeryCardAndRewritesTheFileAtOnce) {
   const std::string same = Card("gleich", "same", 1, 2, 1, 3);
   ShowList(same + same + Card("anders", "other"));
   TList<classFlashCard>& cards = currentIndex->indexFlashCardList;
+  ASSERT_EQ(cards.Count(), 3);
   const auto kept = cards.At(0);
   const auto doomed = cards.At(1);
   const int listCount = flashCardListCount;

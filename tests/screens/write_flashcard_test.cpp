@@ -102,7 +102,7 @@ TEST_F(EditorTest, ActiveFieldShowsWhiteCardAndCursorAndTakesOneCharacterPerFram
   ClickAt(kRightX, kFieldY);
   EXPECT_TRUE(Drew(11, 445, 232));
   EXPECT_FALSE(Drew(11, 45, 232));
-  EXPECT_NE(Text(u"|"), nullptr);
+  ASSERT_NE(Text(u"|"), nullptr);
   EXPECT_EQ(Text(u"|")->x, 550);
   // The inactive field shows its text without the mark.
   ASSERT_NE(Text(u"Schmetterlingsn"), nullptr);
@@ -181,7 +181,7 @@ TEST_F(EditorTest, SaveAppendsTheCardAndRewritesTheBoxFile) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               c.printed + "AddFlashCard to Index = Vokabeln.qel2013\n");
     EXPECT_EQ(ReadBytes(kBoxPath), kFirstCard + c.stored);
-    EXPECT_EQ(CardCount(), 2);
+    ASSERT_EQ(CardCount(), 2);
     EXPECT_EQ(currentIndex->indexFlashCardList.Last()->description_2, c.question);
     EXPECT_EQ(currentIndex->indexFlashCardList.Last(), flashCardList.Last());
     EXPECT_EQ(currentUI, u"classUIWriteFlashCard");
