@@ -22,9 +22,10 @@ int classLowUIIndexViewer::Refresh() {
   plat::DirPtr dir = plat::ReadDir(u"bank");
   for (;;) {
     // The name is used exactly as listed, so a name that is not valid UTF-8 still
-    // leads back to its file; trimming only decides whether the listing has ended.
+    // leads back to its file. Only the empty name ends the listing: a name of blanks
+    // is no box, and the boxes listed after it still count.
     const std::u16string name = plat::NextFile(dir.get());
-    if (plat::Trim32(name).empty()) break;
+    if (name.empty()) break;
     const std::u16string path = u"bank/" + name;
     if (plat::FileType(path) != 1) continue;
     if (!name.ends_with(kBoxExtension)) continue;

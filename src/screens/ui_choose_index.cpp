@@ -10,6 +10,16 @@ constexpr int kLabelLength = 18;
 constexpr int kNameLength = 30;
 
 void SetGrey() { plat::SetColor(50, 50, 50); }
+
+// A file name's byte that is not valid UTF-8 stands in the name as U+DC00 + byte; the
+// label shows it as the Latin-1 character of that byte, as an older system wrote it.
+std::u16string Label(std::u16string_view name) {
+  std::u16string label(name.substr(0, kLabelLength));
+  for (char16_t& c : label) {
+    if (c >= 0xDC80 && c <= 0xDCFF) c = static_cast<char16_t>(c - 0xDC00);
+  }
+  return label;
+}
 void SetWhite() { plat::SetColor(255, 255, 255); }
 
 }  // namespace
@@ -88,7 +98,7 @@ void classUIChooseIndex::UpdateTiles() {
 
     ui::DrawSlot(28, x, y);
     SetGrey();
-    classUI::UIDrawText(std::u16string_view(entry->Name).substr(0, kLabelLength), x + 15, y + 100);
+    classUI::UIDrawText(Label(entry->Name), x + 15, y + 100);
     SetWhite();
 
     if (!classUI::RectOverlap(plat::MouseX(), plat::MouseY(), x + 5, y + 5, 182, 132)) return true;
@@ -126,7 +136,8 @@ void classUIChooseIndex::UpdatePrompt() {
   SetGrey();
   classUI::UIDrawText(u"Gebe einen Namen für die neue Kartei ein: ", 100, 250);
   classUI::UIDrawText(inputText + u"|", 115, 280);
-  inputText = classUI::GetInput(inputText, kNameLength);
+  // Control characters still queued (a saved card's Enter, a Tab) stay out of the name.
+  inputText = ui::LineInput(inputText, kNameLength, ui::Accept::Printable);
   ui::SelectFont(3);
   SetWhite();
 }

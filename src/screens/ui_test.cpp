@@ -240,8 +240,9 @@ void classUITest::UpdateWritten() {
   ui::DrawSlot(25, px + 350, py + 1);
   DrawCardText(testCurrentFlashCard->description_2, 320, 205);
 
-  // Enter reaches the line like any typed character before the submission test.
-  inputText = classUI::GetInput(inputText, kAnswerLength);
+  // Control characters never enter the answer; Enter's own character is watched for.
+  char16_t taken = 0;
+  inputText = ui::LineInput(inputText, kAnswerLength, ui::Accept::Printable, &taken);
   SetBlack();
   classUI::UIDrawText(u"Lösung eingeben: " + inputText + u"|", 125, 465);
   SetWhite();
@@ -250,8 +251,11 @@ void classUITest::UpdateWritten() {
       classUI::RectOverlap(plat::MouseX(), plat::MouseY(), px + 355, py + 6, 90, 75) != 0;
   if (doneHot) ui::DrawSlot(5, px + 350, py + 1);
 
-  // Enter counts while it is down, not as a hit; the click is left set.
-  const bool submit = plat::KeyDown(plat::kKeyEnter) || (doneHot && mouseClicked != 0);
+  // Enter answers when its character leaves the queue, so everything typed before it is
+  // in the answer; the press must be there too, since a held key's repeats type the
+  // character again without one. The click is left set.
+  const bool enter = taken == plat::kKeyEnter && plat::KeyHit(plat::kKeyEnter) > 0;
+  const bool submit = enter || (doneHot && mouseClicked != 0);
   if (!submit || inputText.empty()) return;
   testCurrentFlashCard->statusInTestInput = inputText;
   Answer(plat::Trim32(testCurrentFlashCard->description_1) == plat::Trim32(inputText));

@@ -62,7 +62,8 @@ void classUIWriteFlashCard::UpdateField(int32_t field, std::u16string& text, int
                                         int textX, int textY) {
   if (State == field) {
     ui::DrawSlot(11, cardX, cardY);
-    text = classUI::GetInput(text, kFieldLength);
+    // A character beyond 255 is refused: the box file keeps only the low byte of each.
+    text = ui::LineInput(text, kFieldLength, ui::Accept::Bytes);
     SetFieldColor();
     classUI::UIDrawText(text + u"|", textX, textY);
   } else {

@@ -4,13 +4,33 @@
 int32_t inputRepeatDelay = 0;
 uint16_t inputRepeatBoost = 0;
 
+namespace {
+
+bool Accepted(char16_t c, ui::Accept accept) {
+  switch (accept) {
+    case ui::Accept::Bytes: return c <= 0xFF;
+    case ui::Accept::Printable: return c >= 32;
+    case ui::Accept::Any: break;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::u16string classUI::GetInput(std::u16string text, int maxLen) {
+  return ui::LineInput(std::move(text), maxLen, ui::Accept::Any);
+}
+
+namespace ui {
+
+std::u16string LineInput(std::u16string text, int maxLen, Accept accept, char16_t* taken) {
   // Only whether the delay is above 0 matters, so it rests at 0.
   if (inputRepeatDelay > 0) --inputRepeatDelay;
   if (inputRepeatBoost > 0) --inputRepeatBoost;
 
   // One character leaves the queue per call, whatever becomes of it.
   const char16_t typed = static_cast<char16_t>(plat::GetKey());
+  if (taken) *taken = typed;
 
   if (inputRepeatDelay <= 0 && plat::KeyDown(plat::kKeyBackspace) && !text.empty()) {
     text.pop_back();
@@ -25,7 +45,7 @@ std::u16string classUI::GetInput(std::u16string text, int maxLen) {
   if (inputRepeatDelay <= 0) {
     if (typed == 8) {
       if (!text.empty()) text.pop_back();
-    } else if (typed != 0) {
+    } else if (typed != 0 && Accepted(typed, accept)) {
       text += typed;
     }
   }
@@ -33,3 +53,5 @@ std::u16string classUI::GetInput(std::u16string text, int maxLen) {
   if (maxLen >= 0 && text.size() > static_cast<std::size_t>(maxLen)) text.resize(maxLen);
   return text;
 }
+
+}  // namespace ui

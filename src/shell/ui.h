@@ -94,6 +94,18 @@ void SwitchTo(std::u16string_view name);
 // Makes uiFonts slot the current font.
 void SelectFont(int slot);
 
+// Which typed characters a text field takes; Backspace always deletes.
+enum class Accept {
+  Any,        // every character but 0, control characters included
+  Bytes,      // 1 to 255: what an 8-bit line of a box file keeps as it is
+  Printable,  // 32 and above: no control character
+};
+// One step of classUI::GetInput for a field that refuses some characters: a refused
+// character leaves the queue like any other and goes nowhere, as a key that types
+// nothing. taken, when given, receives the character that left the queue (0 when
+// none), whatever became of it.
+std::u16string LineInput(std::u16string text, int maxLen, Accept accept, char16_t* taken = nullptr);
+
 // Every screen's Create: a new screen of class T at the origin (0, 0), appended to
 // uiList and counted in uiCount; the caller takes it back as the list's last element.
 template <class T>

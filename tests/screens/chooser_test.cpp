@@ -283,7 +283,7 @@ TEST_F(ChooserTest, BoxWhoseNameIsNotUtf8ShowsAndOpensItsFile) {
   ASSERT_EQ(indexViewerList.Count(), 1);
   const std::u16string name = indexViewerList.First()->Name;
   EXPECT_EQ(plat::ToUtf8(name), "Caf\xe9.qel2013");
-  EXPECT_NE(Text(name), nullptr);
+  EXPECT_NE(Text(u"Café.qel2013"), nullptr) << "the byte shows as its Latin-1 letter";
 
   testing::internal::CaptureStdout();
   ClickAt(500, 200);

@@ -298,8 +298,13 @@ TEST_F(TestRun, WrittenAnswersAreComparedTrimmedWithLetterCase) {
     AnswerWritten(c.typed);
     ASSERT_GT(uiTest->testFlashCardList.Count(), static_cast<int>(i));
     const auto& card = *uiTest->testFlashCardList.At(static_cast<int>(i));
-    const std::u16string kept = c.typed.substr(0, 20);
-    EXPECT_EQ(card.statusInTestInput, kept.size() < 20 ? kept + u"\r" : kept) << i;
+    // Control characters, Enter's and Tab's included, never enter the line.
+    std::u16string kept;
+    for (const char16_t ch : c.typed) {
+      if (ch >= 32) kept += ch;
+    }
+    kept = kept.substr(0, 20);
+    EXPECT_EQ(card.statusInTestInput, kept) << i;
     EXPECT_EQ(card.statusInTest, c.right ? 1 : 2) << i;
     EXPECT_EQ(card.rightPoints + card.falsePoints, 1) << i;
     right += c.right;
@@ -311,10 +316,10 @@ TEST_F(TestRun, WrittenAnswersAreComparedTrimmedWithLetterCase) {
   EXPECT_EQ(uiTest->testFalsePoints, static_cast<int>(std::size(cases)) - right);
   Frame();
   EXPECT_EQ(uiTest->state, 7);
-  // The summary shows each answer as it was typed, Enter included.
+  // The summary shows each answer as it was typed.
   Frame();
   ASSERT_NE(TextAt(20, 117), nullptr);
-  EXPECT_EQ(TextAt(20, 117)->text, u"house\r(house)");
+  EXPECT_EQ(TextAt(20, 117)->text, u"house(house)");
 }
 
 TEST_F(TestRun, WrittenTestDrawingDoneButtonAndEnter) {
@@ -343,30 +348,24 @@ TEST_F(TestRun, WrittenTestDrawingDoneButtonAndEnter) {
   EXPECT_EQ(uiTest->testCurrentFlashCardID, 2);
   EXPECT_EQ(uiTest->testTruePoints + uiTest->testFalsePoints, 1);
 
-  // Enter counts while it is down: a press released before the frame only types.
+  // Enter on an empty line does nothing, held or not: its character never enters it.
   hl::MoveMouse(790, 590);
   hl::PressKey(plat::kKeyEnter, 13);
-  hl::ReleaseKey(plat::kKeyEnter);
   Frame();
+  Frame();
+  hl::ReleaseKey(plat::kKeyEnter);
   EXPECT_EQ(uiTest->testTruePoints + uiTest->testFalsePoints, 1);
-  EXPECT_EQ(inputText, u"\r");
+  EXPECT_EQ(inputText, u"");
 
-  // Enter on a line that holds only Enter counts a wrong answer.
+  // A press released before the frame answers once its character is taken.
+  hl::TypeText(u"tre");
+  for (int i = 0; i < 3; ++i) Frame();
   hl::PressKey(plat::kKeyEnter, 13);
-  Frame();
   hl::ReleaseKey(plat::kKeyEnter);
+  Frame();
   EXPECT_EQ(uiTest->testFalsePoints, 2);
   ASSERT_GT(uiTest->testFlashCardList.Count(), 1);
-  EXPECT_EQ(uiTest->testFlashCardList.At(1)->statusInTestInput, u"\r\r");
-
-  // Enter on an empty line: the Enter character alone, trimmed to nothing.
-  Frame();
-  hl::PressKey(plat::kKeyEnter, 13);
-  Frame();
-  hl::ReleaseKey(plat::kKeyEnter);
-  EXPECT_EQ(uiTest->testFalsePoints, 3);
-  ASSERT_GT(uiTest->testFlashCardList.Count(), 2);
-  EXPECT_EQ(uiTest->testFlashCardList.At(2)->statusInTestInput, u"\r");
+  EXPECT_EQ(uiTest->testFlashCardList.At(1)->statusInTestInput, u"tre");
 }
 
 TEST_F(TestRun, HeldEnterAnswersOneCardOnly) {
@@ -387,14 +386,13 @@ TEST_F(TestRun, HeldEnterAnswersOneCardOnly) {
   }
   EXPECT_EQ(uiTest->testCurrentFlashCardID, 2);
   EXPECT_EQ(uiTest->testTruePoints + uiTest->testFalsePoints, 1);
-  EXPECT_EQ(inputText, u"\r\r\r");
+  EXPECT_EQ(inputText, u"") << "the repeated Enters never reach the line";
   hl::ReleaseKey(plat::kKeyEnter);
 
-  // The repeated Enters are trimmed off in the comparison.
   AnswerWritten(u"tree");
   EXPECT_EQ(uiTest->testTruePoints, 2);
   ASSERT_GT(uiTest->testFlashCardList.Count(), 1);
-  EXPECT_EQ(uiTest->testFlashCardList.At(1)->statusInTestInput, u"\r\r\rtree\r");
+  EXPECT_EQ(uiTest->testFlashCardList.At(1)->statusInTestInput, u"tree");
 }
 
 TEST_F(TestRun, AFailedSaveAtTheEndStillLeadsToTheSummary) {

@@ -1,0 +1,95 @@
+// The box list hides no box and disguises none: names of blanks or control characters
+// in "bank" end nothing, and a file name's bytes that are not UTF-8 show as Latin-1
+// letters while the tile opens the file as listed.
+#include <algorithm>
+
+#include "fixture.h"
+#include "screens/index_viewer.h"
+#include "screens/shared.h"
+#include "screens/ui_choose_index.h"
+#include "store/index.h"
+
+namespace {
+
+namespace hl = plat::headless;
+
+class BoxListTest : public ScreenTest {
+ protected:
+  // The names of "bank" in the order the listing delivers them.
+  static std::vector<std::u16string> Listing() {
+    std::vector<std::u16string> names;
+    plat::DirPtr dir = plat::ReadDir(u"bank");
+    for (std::u16string name; !(name = plat::NextFile(dir.get())).empty();) names.push_back(name);
+    plat::CloseDir(dir.get());
+    return names;
+  }
+  static std::vector<std::u16string> Entries() {
+    std::vector<std::u16string> names;
+    for (const auto& entry : indexViewerList) names.push_back(entry->Name);
+    return names;
+  }
+};
+
+TEST_F(BoxListTest, NamesOfBlanksAndControlCharactersHideNoBoxListedAfterThem) {
+  const std::string blanks[] = {" ", "  ", "\t", " \t ", "\x01", "\x1f ", "\r"};
+  std::vector<std::u16string> boxes;
+  // Blank names between the boxes, so that some box is listed after one of them.
+  for (std::size_t i = 0; i < std::size(blanks); ++i) {
+    WriteFile(fs::path("bank") / blanks[i], "");
+    if (i + 1 == std::size(blanks)) break;
+    const std::string box = "box" + std::to_string(i) + ".qel2013";
+    WriteFile(fs::path("bank") / box, "");
+    boxes.push_back(plat::FromUtf8(box));
+  }
+  const std::vector<std::u16string> listing = Listing();
+  const auto firstBlank = std::find_if(listing.begin(), listing.end(),
+                                       [](const std::u16string& n) { return plat::Trim32(n).empty(); });
+  ASSERT_TRUE(std::any_of(firstBlank, listing.end(),
+                          [](const std::u16string& n) { return n.ends_with(u".qel2013"); }))
+      << "the listing shows no box after a blank name";
+
+  StartAndShowList();
+  std::vector<std::u16string> entries = Entries();
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, boxes);
+  EXPECT_EQ(uiChooseIndex->countIndexView, static_cast<int>(boxes.size()));
+
+  // All six tiles show, at the six places of the top three rows.
+  Frame();
+  EXPECT_EQ(PicturesOf(28), (std::vector<Placed>{{28, 400, 120}, {28, 50, 120}, {28, 400, 280},
+                                                 {28, 50, 280}, {28, 400, 440}, {28, 50, 440}}));
+}
+
+TEST_F(BoxListTest, BytesNotUtf8ShowAsLatin1AndTheTileOpensTheFileListed) {
+  struct Case {
+    std::string file;     // the bytes of the file name
+    std::u16string label;
+    int cards;
+  };
+  const Case cases[] = {
+      {"Caf\xe9.qel2013", u"Café.qel2013", 1},
+      {"Caf.qel2013", u"Caf.qel2013", 2},
+      {"Caf\xc3\xa9-neu.qel2013", u"Café-neu.qel2013", 3},  // valid UTF-8 stays as it is
+      {"Gr\xf6\xdf" "enordnung.qel2013", u"Größenordnung.qel2", 4},  // cut to 18 characters
+      {"\xff\x80.qel2013", u"\u00ff\u0080.qel2013", 5},
+  };
+  for (const Case& c : cases) WriteFile(fs::path("bank") / c.file, Cards(c.cards));
+  StartAndShowList();
+  Frame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(plat::ToUtf8(c.label));
+    hl::MoveMouse(790, 590);
+    ui::SwitchTo(u"classUIChooseIndex");
+    Frame();
+    Frame();
+    const auto* label = Text(c.label);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(std::make_tuple(int(label->r), int(label->g), int(label->b)), std::make_tuple(50, 50, 50));
+    ClickAt(label->x - 15 + 50, label->y - 100 + 50);
+    ASSERT_EQ(currentUI, u"classUIMain");
+    EXPECT_EQ(plat::ToUtf8(currentIndex->Name), c.file);
+    EXPECT_EQ(currentIndex->indexFlashCardList.Count(), c.cards);
+  }
+}
+
+}  // namespace
