@@ -135,13 +135,15 @@ TEST(Input, MouseHitsWheelAndActivation) {
   hl::TurnWheel(-2);
   EXPECT_EQ(plat::MouseZ(), -2);
 
+  int wheel = plat::MouseZ();
   for (bool active : {false, true}) {
     hl::PressMouse(1);
     hl::TurnWheel(5);
+    wheel += 5;
     hl::PressKey(A, 'a');
     hl::ActivateWindow(active);
     EXPECT_EQ(plat::MouseHit(1), 0);
-    EXPECT_EQ(plat::MouseZ(), 0);
+    EXPECT_EQ(plat::MouseZ(), wheel) << "a switch leaves the wheel where it stands";
     EXPECT_FALSE(plat::KeyDown(A));
     EXPECT_EQ(plat::GetKey(), 0);
   }

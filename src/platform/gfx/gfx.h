@@ -80,7 +80,14 @@ void Typed(uint16_t character);             // one UTF-16 unit from text input
 void MouseMoved(int x, int y);
 void MousePressed(int button);
 void WheelTurned(int notches);
-void WindowActivation();                    // focus gained or lost: flush everything
+// Focus gained or lost. A switch from or to another program flushes the keyboard and
+// the mouse buttons; the wheel position stays, so no screen scrolls by itself. Focus
+// that goes to one of the program's own message boxes and comes back from it is no
+// such switch.
+void WindowActivation(bool gained);
+// Around every message box the program shows, from any thread.
+void MessageBoxOpened();
+void MessageBoxClosed();
 
 bool IsKeyDown(int key);
 void Reset();                               // as at program start

@@ -67,7 +67,7 @@ void TypeText(std::u16string_view text) {
   for (char16_t c : text) gfx::input::Typed(c);
 }
 
-void ActivateWindow(bool) { gfx::input::WindowActivation(); }
+void ActivateWindow(bool active) { gfx::input::WindowActivation(active); }
 
 void SetClock(uint32_t ms) { H().clock = ms; }
 void AdvanceClock(uint32_t ms) { H().clock += ms; }
@@ -169,14 +169,19 @@ std::u16string CurrentTime() {
   return sys::FormatTime(std::time(nullptr));
 }
 
+// A box is answered at once: it opens and closes at the clock's present reading.
 void Notify(std::u16string_view text, bool serious) {
   std::lock_guard<std::mutex> lock(BoxLock());
+  gfx::input::MessageBoxOpened();
   H().boxes.push_back({H().title, std::u16string(text), serious, false});
+  gfx::input::MessageBoxClosed();
 }
 
 int Confirm(std::u16string_view text) {
   std::lock_guard<std::mutex> lock(BoxLock());
+  gfx::input::MessageBoxOpened();
   H().boxes.push_back({H().title, std::u16string(text), false, true});
+  gfx::input::MessageBoxClosed();
   return H().answer;
 }
 

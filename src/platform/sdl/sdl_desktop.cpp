@@ -1,17 +1,64 @@
 // Desktop services of the desktop backend: message boxes, the web browser, the end.
 //
 // Message boxes have no parent window, so the update-check thread can show them too,
-// and they work before a window exists.
+// and they work before a window exists. Under X11, SDL shows each box from a child
+// process of its own, which the end of the program ends as well.
 #include <SDL.h>
+#include <dirent.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "platform/gfx/gfx.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace {
+
+// The parent of process pid as /proc tells it, or -1. The command name in the stat
+// line may hold blanks and parentheses, so the fields are read after its last ")".
+pid_t ParentOf(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  FILE* f = std::fopen(path.c_str(), "re");
+  if (!f) return -1;
+  char line[512];
+  const std::size_t n = std::fread(line, 1, sizeof line - 1, f);
+  std::fclose(f);
+  line[n] = '\0';
+  const char* close = std::strrchr(line, ')');
+  char state = 0;
+  int parent = -1;
+  if (!close || std::sscanf(close + 1, " %c %d", &state, &parent) != 2) return -1;
+  return parent;
+}
+
+// Ends every process this process started that still runs (a message box still open
+// on the update check's thread). A child that ends meanwhile may have its number
+// taken by another program's process: the number is pinned with a pidfd first and its
+// parent asked once more, so a signal reaches none but a child of ours.
+void EndChildren() {
+  const pid_t self = getpid();
+  DIR* proc = opendir("/proc");
+  if (!proc) return;
+  while (const dirent* entry = readdir(proc)) {
+    char* end = nullptr;
+    const long pid = std::strtol(entry->d_name, &end, 10);
+    if (pid <= 0 || *end != '\0' || ParentOf(static_cast<pid_t>(pid)) != self) continue;
+    const int fd = static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
+    if (fd < 0) continue;
+    if (ParentOf(static_cast<pid_t>(pid)) == self) {
+      syscall(SYS_pidfd_send_signal, fd, SIGKILL, nullptr, 0);
+    }
+    close(fd);
+  }
+  closedir(proc);
+}
 
 // The pressed button's id; -1 when the box could not be shown or was closed otherwise.
 int ShowBox(std::u16string_view text, Uint32 icon, const SDL_MessageBoxButtonData* buttons, int count) {
@@ -25,7 +72,10 @@ int ShowBox(std::u16string_view text, Uint32 icon, const SDL_MessageBoxButtonDat
   data.numbuttons = count;
   data.buttons = buttons;
   int pressed = -1;
-  if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+  gfx::input::MessageBoxOpened();
+  const int shown = SDL_ShowMessageBox(&data, &pressed);
+  gfx::input::MessageBoxClosed();
+  if (shown != 0) {
     // No way to show it: the text goes to stderr, so it is not lost.
     std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
     std::fflush(stderr);
@@ -54,11 +104,12 @@ int Confirm(std::u16string_view text) {
 void OpenURL(std::u16string_view url) { SDL_OpenURL(ToUtf8(url).c_str()); }
 
 // Another thread (the update check) may still be running: the process ends without
-// running static destructors under its feet.
+// running static destructors under its feet, and a question it still shows ends too.
 void End(int code) {
   std::fflush(stdout);
   std::fflush(stderr);
   sdlb::CloseWindow();
+  EndChildren();
   std::_Exit(code);
 }
 
