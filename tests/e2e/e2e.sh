@@ -130,6 +130,7 @@ quick_test)
   e2e_click 452 40           # wrong
   sleep 0.3
   e2e_shot summary
+  e2e_summary_shows 1 1 50 0
   f="$E2E_WORK/bank/Englisch.qel2013"
   [ "$(sed -n 5p "$f" | tr -d '\r')/$(sed -n 6p "$f" | tr -d '\r')" = "1/0" ] || fail "first card not counted right"
   [ "$(sed -n 16p "$f" | tr -d '\r')/$(sed -n 17p "$f" | tr -d '\r')" = "0/1" ] || fail "second card not counted wrong"
@@ -174,6 +175,7 @@ written_test)
   # The test reads whether Enter is down in a frame: hold it across a few frames.
   xdotool keydown Return; sleep 0.2; xdotool keyup Return; sleep 0.3
   e2e_shot written_summary
+  e2e_summary_shows 1 0 100 1
   f="$E2E_WORK/bank/Englisch.qel2013"
   # Three right answers lift the card to level 1.
   [ "$(sed -n 5p "$f" | tr -d '\r')/$(sed -n 6p "$f" | tr -d '\r')/$(sed -n 7p "$f" | tr -d '\r')" = "3/0/1" ] ||

@@ -126,3 +126,45 @@ e2e_card() {
   printf '01 Jan 2013\r\n12:00:00\r\n\r\n\r\n%s\r\n0\r\n0\r\n0\r\n%s\r\n%s\r\nKeine Beschreibung vorhanden.\r\n' \
     "${3:-0}" "$1" "$2"
 }
+
+# e2e_region_matches SHOT REF X Y W H NAME LABEL: the region of the window screenshot
+# SHOT holds exactly the pixels of the reference REF; on a difference both crops are
+# kept as NAME.actual.png and NAME.expected.png.
+e2e_region_matches() {
+  local shot="$1" ref="$2" geometry="$5x$6+$3+$4" name="$7" label="$8" differ
+  differ="$(compare -metric AE "$shot[$geometry]" "$ref[$geometry]" null: 2>&1 || true)"
+  if [ "$differ" != "0" ]; then
+    local dir="${E2E_SHOTS:-$E2E_WORK/shots}"
+    mkdir -p "$dir"
+    convert "$shot[$geometry]" +repage "$dir/$name.actual.png"
+    convert "$ref[$geometry]" +repage "$dir/$name.expected.png"
+    fail "$label: $differ pixels differ from the expected text (see $dir/$name.*.png)"
+  fi
+}
+
+# e2e_summary_shows RIGHT WRONG PERCENT LEVEL_UPS: the test summary in the window shows
+# "Richtig: RIGHT", "Falsch: WRONG", "PERCENT%" and "Kartenaufstiege: LEVEL_UPS",
+# compared pixel for pixel with the same texts drawn by the program's own code
+# ($E2E_RENDER) on the summary's panel. Each text is compared from its left edge to
+# where the next text begins, so a longer or shorter text shows as well.
+e2e_summary_shows() {
+  [ -n "${E2E_RENDER:-}" ] || fail "E2E_RENDER names no text renderer"
+  local scratch="$E2E_WORK/.render" shot="$E2E_WORK/.summary.png"
+  mkdir -p "$scratch"
+  import -window "$E2E_WID" "$shot"
+  # Totals in font slot 3 (16 px) and white, the percentage in slot 7 (50 px).
+  local texts=("Richtig: $1" "Falsch: $2" "$3%" "Kartenaufstiege: $4")
+  local ends=(300 380 550 800)
+  (cd "$scratch" && "$E2E_RENDER" "$scratch/summary.png" img 1 0 0 img 19 0 0 \
+    text 3 255 255 255 190 55 "${texts[0]}" text 3 255 255 255 300 55 "${texts[1]}" \
+    text 7 255 255 255 380 10 "${texts[2]}" text 3 255 255 255 650 55 "${texts[3]}") \
+    >"$scratch/boxes" || fail "the text renderer failed"
+  local i=0 x y w h
+  while read -r x y w h; do
+    e2e_region_matches "$shot" "$scratch/summary.png" "$((x - 1))" "$((y - 2))" \
+      "$((ends[i] - x + 1))" "$((h + 4))" "summary-text$((i + 1))" "summary: ${texts[i]}"
+    i=$((i + 1))
+  done <"$scratch/boxes"
+  [ "$i" -eq 4 ] || fail "the text renderer gave $i boxes"
+  echo "summary shows: ${texts[*]}"
+}
