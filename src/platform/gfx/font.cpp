@@ -1,11 +1,12 @@
 // Image fonts: TrueType data rasterised by FreeType into coverage maps, once per glyph
-// (Latin-1 when the font is loaded, other characters on first use), then drawn in the
-// drawing colour like a picture.
+// on its first use (a start-up that made all of Latin-1 at seven sizes took longer than
+// the rest of it), then drawn in the drawing colour like a picture.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -37,6 +38,7 @@ std::shared_ptr<Library> SharedLibrary() {
 }
 
 struct Glyph {
+  bool made = false;     // rasterised already
   bool present = false;  // the font has a glyph for the character
   int left = 0;          // from the pen position to the bitmap's left column
   int top = 0;           // from the baseline up to the bitmap's top row
@@ -50,7 +52,9 @@ struct Glyph {
 
 struct plat::TImageFont {
   std::shared_ptr<Library> lib;
-  std::vector<uint8_t> bytes;  // FreeType reads the face from these for its whole life
+  // FreeType reads the face from these for its whole life; shared by the fonts made
+  // from the same file at other sizes.
+  std::shared_ptr<const std::vector<uint8_t>> bytes;
   FT_Face face = nullptr;
   int pixelSize = 0;
   bool smooth = true;
@@ -67,6 +71,7 @@ namespace {
 
 Glyph Rasterise(FT_Face face, char16_t c, bool smooth) {
   Glyph g;
+  g.made = true;
   const FT_UInt index = FT_Get_Char_Index(face, c);
   if (index == 0) return g;
   const FT_Int32 flags = FT_LOAD_RENDER | (smooth ? FT_LOAD_TARGET_NORMAL : (FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME));
@@ -97,7 +102,11 @@ Glyph Rasterise(FT_Face face, char16_t c, bool smooth) {
 }
 
 const Glyph& GlyphOf(plat::TImageFont& font, char16_t c) {
-  if (c < 256) return font.latin1[c];
+  if (c < 256) {
+    Glyph& g = font.latin1[c];
+    if (!g.made) g = Rasterise(font.face, c, font.smooth);
+    return g;
+  }
   auto it = font.others.find(c);
   if (it == font.others.end()) it = font.others.emplace(c, Rasterise(font.face, c, font.smooth)).first;
   return it->second;
@@ -129,14 +138,36 @@ void DrawGlyph(const Glyph& g, int left, int top, const gfx::DrawState& st) {
   }
 }
 
-std::size_t ReadAll(plat::TStream& stream, std::vector<uint8_t>& out) {
+// The bytes of the font file read last, while a font still uses them.
+std::weak_ptr<const std::vector<uint8_t>> lastFontBytes;
+
+// The whole stream. When it holds the same bytes as the font file read last (the one
+// font at several sizes), those are shared instead of kept once more.
+std::shared_ptr<const std::vector<uint8_t>> ReadAll(plat::TStream& stream) {
+  const std::shared_ptr<const std::vector<uint8_t>> last = lastFontBytes.lock();
+  bool same = last != nullptr;
+  std::vector<uint8_t> fresh;
+  std::size_t pos = 0;
   uint8_t chunk[64 * 1024];
   for (;;) {
     const std::size_t n = stream.Read(chunk, sizeof chunk);
     if (n == 0) break;
-    out.insert(out.end(), chunk, chunk + n);
+    if (same && pos + n <= last->size() && std::memcmp(last->data() + pos, chunk, n) == 0) {
+      pos += n;
+      continue;
+    }
+    if (same) {
+      fresh.assign(last->begin(), last->begin() + static_cast<std::ptrdiff_t>(pos));
+      same = false;
+    }
+    fresh.insert(fresh.end(), chunk, chunk + n);
+    pos += n;
   }
-  return out.size();
+  if (same && pos == last->size()) return last;
+  if (same) fresh.assign(last->begin(), last->begin() + static_cast<std::ptrdiff_t>(pos));
+  auto bytes = std::make_shared<const std::vector<uint8_t>>(std::move(fresh));
+  lastFontBytes = bytes;
+  return bytes;
 }
 
 }  // namespace
@@ -148,14 +179,14 @@ FontPtr LoadImageFont(std::u16string_view path, int pixelSize, bool smooth) {
   StreamPtr stream = ReadFile(path);
   if (!stream) return nullptr;
   auto font = std::make_shared<TImageFont>();
-  ReadAll(*stream, font->bytes);
+  font->bytes = ReadAll(*stream);
   const bool failed = stream->Failed();
   stream->Close();
-  if (failed || font->bytes.empty()) return nullptr;
+  if (failed || font->bytes->empty()) return nullptr;
 
   font->lib = SharedLibrary();
   if (!font->lib) return nullptr;
-  if (FT_New_Memory_Face(font->lib->ft, font->bytes.data(), static_cast<FT_Long>(font->bytes.size()), 0,
+  if (FT_New_Memory_Face(font->lib->ft, font->bytes->data(), static_cast<FT_Long>(font->bytes->size()), 0,
                          &font->face) != 0) {
     font->face = nullptr;
     return nullptr;
@@ -168,7 +199,6 @@ FontPtr LoadImageFont(std::u16string_view path, int pixelSize, bool smooth) {
   font->pixelSize = size;
   font->smooth = smooth;
   font->ascender = static_cast<int>((font->face->size->metrics.ascender + 32) >> 6);
-  for (int c = 0; c < 256; ++c) font->latin1[c] = Rasterise(font->face, static_cast<char16_t>(c), smooth);
   return font;
 }
 

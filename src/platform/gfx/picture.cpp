@@ -159,6 +159,10 @@ void DrawImage(const TImage& image, float x, float y) {
   if (x0 >= x1 || y0 >= y1) return;
   if (st.alpha255 == 0) return;
 
+  // Pictures drawn as stored with alpha blending (nearly every draw of a frame): the
+  // runs are handled here, without the per-run choice of DrawRun; the edges of pictures
+  // make many short runs.
+  const bool plain = st.blend == plat::Blend::Alpha && st.Plain();
   for (int y = y0; y < y1; ++y) {
     const uint32_t* src = image.pixels.data() + static_cast<std::size_t>(y) * image.width;
     uint32_t* row = f.pixels.data() + static_cast<std::size_t>(top + y) * f.width;
@@ -166,7 +170,16 @@ void DrawImage(const TImage& image, float x, float y) {
       const Run& run = image.runs[k];
       const int a = std::max(run.start, x0);
       const int b = std::min(run.end, x1);
-      if (a < b) DrawRun(row + (left + a), src + a, b - a, run.opaque, st);
+      if (a >= b) continue;
+      uint32_t* d = row + (left + a);
+      const uint32_t* s = src + a;
+      if (!plain) {
+        DrawRun(d, s, b - a, run.opaque, st);
+      } else if (run.opaque) {
+        std::memcpy(d, s, static_cast<std::size_t>(b - a) * 4);
+      } else {
+        for (int i = 0; i < b - a; ++i) d[i] = gfx::BlendOver(d[i], s[i], s[i] >> 24);
+      }
     }
   }
 }

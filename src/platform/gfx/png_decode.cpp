@@ -2,6 +2,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <bit>
 #include <csetjmp>
 #include <cstring>
 
@@ -13,6 +14,8 @@ namespace {
 
 // Larger pictures than this are refused rather than allocated.
 constexpr png_uint_32 kMaxSide = 16384;
+
+constexpr bool kInPlace = std::endian::native == std::endian::little;
 
 // Everything the decode changes lives here, outside the frame that calls setjmp, so
 // nothing of it is lost when libpng jumps back on an error.
@@ -64,13 +67,23 @@ bool RunDecode(PngJob* job) {
   png_set_strip_16(png);
   png_set_gray_to_rgb(png);
   if (!ownAlpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  // On a little-endian machine B, G, R, A in memory is the pixel 0xAARRGGBB, so libpng
+  // writes the picture's pixels in place; otherwise they are rearranged afterwards.
+  if constexpr (kInPlace) png_set_bgr(png);
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4) png_error(png, "layout");
 
-  job->rgba.resize(static_cast<std::size_t>(width) * height * 4);
+  uint8_t* bytes = nullptr;
+  if constexpr (kInPlace) {
+    job->out->pixels.resize(static_cast<std::size_t>(width) * height);
+    bytes = reinterpret_cast<uint8_t*>(job->out->pixels.data());
+  } else {
+    job->rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    bytes = job->rgba.data();
+  }
   job->rows.resize(height);
-  for (png_uint_32 y = 0; y < height; ++y) job->rows[y] = job->rgba.data() + static_cast<std::size_t>(y) * width * 4;
+  for (png_uint_32 y = 0; y < height; ++y) job->rows[y] = bytes + static_cast<std::size_t>(y) * width * 4;
   png_read_image(png, job->rows.data());
 
   job->out->width = static_cast<int>(width);
@@ -103,6 +116,7 @@ bool DecodePng(ByteReader read, void* context, Picture& out) {
     out = Picture{};
     return false;
   }
+  if constexpr (kInPlace) return true;
   const std::size_t count = static_cast<std::size_t>(out.width) * out.height;
   out.pixels.resize(count);
   const uint8_t* p = job.rgba.data();
