@@ -3,12 +3,10 @@
 // 800 x 600 frame, both timed in the same loop. The counter "ratio" is frame / copy.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <vector>
 
+#include "bench/against_copy.h"
 #include "media/builtin_media.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -70,29 +68,7 @@ struct Scene {
 
 void BM_FrameAgainstCopy(benchmark::State& state) {
   static const Scene scene;
-  std::vector<uint32_t> from(kWidth * kHeight, 0xFF406080u);
-  std::vector<uint32_t> to(kWidth * kHeight);
-  using Clock = std::chrono::steady_clock;
-  double copySeconds = 0.0;
-  double frameSeconds = 0.0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    std::memcpy(to.data(), from.data(), to.size() * sizeof(uint32_t));
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-    const auto t1 = Clock::now();
-    scene.Frame();
-    benchmark::ClobberMemory();
-    const auto t2 = Clock::now();
-    const double frame = std::chrono::duration<double>(t2 - t1).count();
-    copySeconds += std::chrono::duration<double>(t1 - t0).count();
-    frameSeconds += frame;
-    state.SetIterationTime(frame);
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["copy_us"] = copySeconds / n * 1e6;
-  state.counters["frame_us"] = frameSeconds / n * 1e6;
-  state.counters["ratio"] = frameSeconds / copySeconds;
+  bench::AgainstCopy(state, [] { scene.Frame(); });
 }
 BENCHMARK(BM_FrameAgainstCopy)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The real program next to the minimal window-surface program, each alone on its own
+# private Xvfb display: time from start to the first drawn frame (and, for the program,
+# to the box chooser drawn), then CPU share and resident memory while idle on the box
+# chooser. Both are watched from outside by window_probe (see its opening comment).
+#
+#   bench/idle.sh [BUILD_DIR] [ROUNDS]     BUILD_DIR: a Release build (default build-rel)
+#
+# Needs Xvfb. The program runs from a copy in a temporary folder with an empty "bank".
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+build="$(cd "${1:-$here/../build-rel}" && pwd)"
+rounds="${2:-3}"
+idle="${IDLE_SECONDS:-10}"
+for f in "$build/qel2013" "$build/bench/min_window" "$build/bench/window_probe"; do
+  [ -x "$f" ] || { echo "missing $f (cmake -DCMAKE_BUILD_TYPE=Release, then build)" >&2; exit 1; }
+done
+
+work="$(mktemp -d)"
+xpid=""
+cleanup() {
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A fresh display per run, so that neither program finds the other's window.
+start_display() {
+  rm -f "$work/.display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/.display" 2>"$work/.xvfb.log" &
+  xpid=$!
+  for _ in $(seq 200); do [ -s "$work/.display" ] && break; sleep 0.05; done
+  [ -s "$work/.display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=":$(cat "$work/.display")"
+  sleep 0.3
+}
+stop_display() {
+  kill "$xpid" 2>/dev/null || true
+  wait "$xpid" 2>/dev/null || true
+  xpid=""
+}
+
+export SDL_AUDIODRIVER=dummy
+mkdir -p "$work/qel"
+cp "$build/qel2013" "$work/qel/qel2013"
+
+# probe NAME ARGS...: one run, its key=value line prefixed with the name.
+probe() {
+  local name="$1"
+  shift
+  start_display
+  local line
+  line="$("$build/bench/window_probe" -i "$idle" "$@")" || line="failed"
+  stop_display
+  echo "$name $line"
+}
+
+results="$work/results"
+for _ in $(seq "$rounds"); do
+  # The block at (100, 100) is black in the loading frame and background in the chooser.
+  (cd "$work/qel" && probe qel2013 -x 100 -y 100 -- ./qel2013) >>"$results"
+  probe min_window -1 -x 100 -y 100 -- "$build/bench/min_window" >>"$results"
+done
+
+cat "$results"
+# Medians per program; the ratios use the medians of the same run.
+awk '
+  function median(arr, n,   i, j, t) {
+    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (arr[j] < arr[i]) { t = arr[i]; arr[i] = arr[j]; arr[j] = t }
+    return (n % 2) ? arr[(n + 1) / 2] : (arr[n / 2] + arr[n / 2 + 1]) / 2
+  }
+  {
+    p = $1
+    for (i = 2; i <= NF; i++) { split($i, kv, "="); v[p, kv[1], ++cnt[p, kv[1]]] = kv[2] }
+  }
+  END {
+    split("map_ms first_ms second_ms cpu_pct rss_kib threads gl", keys, " ")
+    for (pi = 1; pi <= 2; pi++) {
+      p = (pi == 1) ? "qel2013" : "min_window"
+      line = p " median:"
+      for (k = 1; k <= 7; k++) {
+        n = cnt[p, keys[k]]; delete a
+        for (i = 1; i <= n; i++) a[i] = v[p, keys[k], i]
+        m[p, keys[k]] = median(a, n)
+        line = line " " keys[k] "=" m[p, keys[k]]
+      }
+      print line
+    }
+    printf "start to first frame: %.1f ms, to box chooser: %.1f ms\n", m["qel2013", "first_ms"], m["qel2013", "second_ms"]
+    if (m["min_window", "cpu_pct"] > 0) printf "idle CPU ratio: %.2f\n", m["qel2013", "cpu_pct"] / m["min_window", "cpu_pct"]
+    if (m["min_window", "rss_kib"] > 0) printf "RSS ratio: %.2f\n", m["qel2013", "rss_kib"] / m["min_window", "rss_kib"]
+  }' "$results"
