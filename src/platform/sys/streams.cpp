@@ -371,10 +371,12 @@ std::string TempName(const std::string& dir, const std::string& target) {
 // this user that no running save holds locked. Anything else under that name (a folder,
 // a link, another user's file) is not ours and stays. *busy tells a running save.
 bool RemoveStale(const std::string& temp, bool* busy) {
-  const int fd = open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
   struct stat st;
   struct stat now;
+  // Looked at before it is opened: opening a device can have effects of its own.
+  if (lstat(temp.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const int fd = open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
   bool ours = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
   if (ours && flock(fd, LOCK_EX | LOCK_NB) != 0) {
     *busy = errno == EWOULDBLOCK;
