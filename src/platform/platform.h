@@ -167,8 +167,11 @@ StreamPtr WriteFile(std::u16string_view path);
 // Opens a replacement for the file at path: null, before anything is written, when
 // path cannot be opened for writing; otherwise the lines go to a temporary file beside
 // it, and Close() flushes it to disk and renames it over path (keeping path's
-// permission bits). When any step fails, Close() removes the temporary file, leaves
-// the old file as it was and returns false.
+// permission bits, and its owner and group where allowed). When any step fails,
+// Close() removes the temporary file, leaves the old file as it was and returns false.
+// Each path has one temporary name, hidden and ending in ".tmp"; a file left there by
+// a save cut short is removed by the next. Where no temporary file can be made, path
+// is written in place and its old content put back when a write fails.
 StreamPtr ReplaceFile(std::u16string_view path);
 
 struct TDir;
