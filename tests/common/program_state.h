@@ -26,12 +26,14 @@ namespace qeltest {
 // The headless backend: no window, no input, clock at 0, empty logs, default answers.
 inline void ResetPlatformState() { plat::headless::Reset(); }
 
-// The class-wide lists of the card store and their counts.
+// The class-wide lists of the card store and their counts, and the platform the store
+// reports its failures on.
 inline void ResetStoreState() {
   flashCardList.Clear();
   flashCardListCount = 0;
   indexList.Clear();
   indexListCount = 0;
+  ResetPlatformState();
 }
 
 // Checks started in the background by a case that has not ended them yet; see
@@ -94,7 +96,6 @@ inline void ResetShellAndScreenState() {
 inline void ResetProgramState() {
   ResetShellAndScreenState();
   ResetStoreState();
-  ResetPlatformState();
 }
 
 }  // namespace qeltest
