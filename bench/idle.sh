@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The real program next to the minimal window-surface program, each alone on its own
-# private Xvfb display: time from start to the first drawn frame (and, for the program,
+# The real program next to the minimal window-surface program, one after the other on
+# one private Xvfb display: time from start to the first drawn frame (and, for the program,
 # to the box chooser drawn), then CPU share and resident memory while idle on the box
 # chooser. Both are watched from outside by window_probe (see its opening comment).
 #
@@ -25,7 +25,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A fresh display per run, so that neither program finds the other's window.
 start_display() {
   rm -f "$work/.display"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/.display" 2>"$work/.xvfb.log" &
@@ -45,24 +44,29 @@ export SDL_AUDIODRIVER=dummy
 mkdir -p "$work/qel"
 cp "$build/qel2013" "$work/qel/qel2013"
 
-# probe NAME ARGS...: one run, its key=value line prefixed with the name.
+# probe NAME ARGS...: one run, its key=value line prefixed with the name. The probe
+# ends the program before it returns, so no window of one run is left for the next.
 probe() {
   local name="$1"
   shift
-  start_display
   local line
   line="$("$build/bench/window_probe" -i "$idle" "$@")" || line="failed"
-  stop_display
   echo "$name $line"
 }
 
+start_display
+# The first client of a new X server pays for setting it up; that run is not counted.
+probe warm-up -1 -i 0.1 -w 0 -- "$build/bench/min_window" >/dev/null
+
 results="$work/results"
 for _ in $(seq "$rounds"); do
-  # The block at (100, 100) is black in the loading frame and background in the chooser.
-  (cd "$work/qel" && probe qel2013 -x 100 -y 100 -- ./qel2013) >>"$results"
+  # The block at (360, 300) holds the start of "Loading..." in the loading frame and
+  # the background in the box chooser.
+  (cd "$work/qel" && probe qel2013 -x 360 -y 300 -- ./qel2013) >>"$results"
   probe min_window -1 -x 100 -y 100 -- "$build/bench/min_window" >>"$results"
 done
 
+stop_display
 cat "$results"
 # Medians per program; the ratios use the medians of the same run.
 awk '
