@@ -78,17 +78,19 @@ interrupted_save)
     e2e_click 299 40         # main menu: card editor
     e2e_click 600 330
     e2e_type "neu$kill"
-    xdotool key Return
-    # Watch the folder with shell built-ins only and kill at the first file of this save
-    # (a file left by the kill before is known by a hard link to it).
+    # Watch the folder with shell built-ins only, from before the key goes down, and
+    # kill at the first file of this save (a file left by the kill before is known by a
+    # hard link to it).
+    xdotool key Return &
     caught=""
-    for _ in $(seq 200000); do
+    polls=0
+    while [ -z "$caught" ] && [ "$polls" -lt 1000000 ]; do
       for entry in "$bank"/*; do
         [ "${entry##*/}" = Englisch.qel2013 ] && continue
         [ -e "$E2E_WORK/.stale" ] && [ "$entry" -ef "$E2E_WORK/.stale" ] && continue
         caught="${entry##*/}"; break
       done
-      [ -n "$caught" ] && break
+      polls=$((polls + 1))
     done
     kill -9 "$E2E_PID"
     set +e; wait "$E2E_PID"; set -e
