@@ -178,7 +178,7 @@ void DrawImage(const TImage& image, float x, float y) {
       } else if (run.opaque) {
         std::memcpy(d, s, static_cast<std::size_t>(b - a) * 4);
       } else {
-        for (int i = 0; i < b - a; ++i) d[i] = gfx::BlendOver(d[i], s[i], s[i] >> 24);
+        gfx::BlendSpan(d, s, b - a);
       }
     }
   }
