@@ -36,22 +36,23 @@ inline void ResetStoreState() {
   ResetPlatformState();
 }
 
-// Checks started in the background by a case that has not ended them yet; see
-// QuietVersionStream.
+// Checks that asked the quiet opener since the last reset.
 inline std::atomic<int>& PendingUpdateChecks() {
   static std::atomic<int> pending{0};
   return pending;
 }
 
 // A version opener that finds no server. A start-up's check runs on its own thread; the
-// reset waits for it to post its result, so that it cannot write into the next case.
+// reset waits for it to post its result, so that it cannot reach into the next case.
 inline plat::StreamPtr QuietVersionStream(std::u16string_view) {
   ++PendingUpdateChecks();
   return nullptr;
 }
 
+// A start-up (its screens stand) or the quiet opener started a check; until it has
+// posted its result it still reads openVersionStream and writes updateState.
 inline void WaitForUpdateChecks() {
-  if (PendingUpdateChecks() == 0) return;
+  if (PendingUpdateChecks() == 0 && uiList.Empty()) return;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
   while (updateState == 0 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
