@@ -1,5 +1,8 @@
 // The back buffer, the drawing state and the draw log.
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <new>
 
 #include "platform/gfx/compose.h"
 #include "platform/gfx/gfx.h"
@@ -15,6 +18,32 @@ bool logOn = true;
 std::vector<plat::headless::DrawRecord> drawLog;
 
 }  // namespace
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kLarge = std::size_t{1} << 20;
+
+std::size_t Rounded(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+
+}  // namespace
+
+void* AllocatePixels(std::size_t bytes) {
+  if (bytes < kLarge) return ::operator new(bytes);
+  void* p = ::operator new(Rounded(bytes), std::align_val_t{kHugePage});
+#ifdef MADV_HUGEPAGE
+  madvise(p, Rounded(bytes), MADV_HUGEPAGE);
+#endif
+  return p;
+}
+
+void FreePixels(void* p, std::size_t bytes) {
+  if (bytes < kLarge) {
+    ::operator delete(p);
+  } else {
+    ::operator delete(p, std::align_val_t{kHugePage});
+  }
+}
 
 Frame& TheFrame() {
   if (clearPending) {

@@ -18,6 +18,26 @@
 
 namespace gfx {
 
+// Storage of frames and pictures. A buffer of a megabyte or more (a whole 800 x 600
+// frame or picture) is put on 2 MB boundaries and offered to the kernel for huge
+// pages: on virtual machines each fresh 4 KB page costs tens of microseconds, and the
+// start-up touches several such buffers before its first frames.
+void* AllocatePixels(std::size_t bytes);
+void FreePixels(void* p, std::size_t bytes);
+
+template <class T>
+struct PixelAllocator {
+  using value_type = T;
+  PixelAllocator() = default;
+  template <class U>
+  PixelAllocator(const PixelAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(AllocatePixels(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) { FreePixels(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const PixelAllocator<U>&) const { return true; }
+};
+using Pixels = std::vector<uint32_t, PixelAllocator<uint32_t>>;
+
 // ---------------------------------------------------------------------------------
 // 1. The frame and the drawing state
 // ---------------------------------------------------------------------------------
@@ -26,7 +46,7 @@ namespace gfx {
 struct Frame {
   int width = 0;
   int height = 0;
-  std::vector<uint32_t> pixels;
+  Pixels pixels;
 };
 // The frame with every pixel in place. Cls only notes that the frame is to be black;
 // the fill happens here, on the first access after it, unless a draw that covers the
@@ -55,7 +75,7 @@ struct Picture {
   int width = 0;
   int height = 0;
   bool ownAlpha = false;  // an alpha channel or a tRNS chunk
-  std::vector<uint32_t> pixels;
+  Pixels pixels;
 };
 
 // Reads up to size bytes into buffer, returns the count (0 at the end).

@@ -25,7 +25,7 @@ struct plat::TImage {
   int height = 0;
   float handleX = 0.0f;
   float handleY = 0.0f;
-  std::vector<uint32_t> pixels;   // straight 0xAARRGGBB
+  gfx::Pixels pixels;             // straight 0xAARRGGBB
   std::vector<Run> runs;
   std::vector<uint32_t> rowRuns;  // runs of row y: rowRuns[y] .. rowRuns[y + 1]
   bool opaque = false;            // every pixel fully opaque
