@@ -2,6 +2,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "platform/gfx/compose.h"
@@ -45,12 +46,77 @@ void FreePixels(void* p, std::size_t bytes) {
   }
 }
 
+struct Base {
+  const uint32_t* origin = nullptr;
+  int stride = 0;
+  const void* owner = nullptr;
+  std::vector<uint8_t> pending;  // per row
+  int pendingRows = 0;
+};
+Base base;
+// Pictures outlive this file's objects at exit: from then on no base is looked at.
+bool baseLive = false;
+struct AtExit {
+  ~AtExit() { baseLive = false; }
+} atExit;
+
+void DropBase() {
+  baseLive = false;
+  base.origin = nullptr;
+  base.owner = nullptr;
+  base.pendingRows = 0;
+}
+
+void FillAllRows() {
+  for (int y = 0; y < frame.height && base.pendingRows > 0; ++y) {
+    if (RowPending(y)) FillRow(y, nullptr, nullptr, 0);
+  }
+  DropBase();
+}
+
 Frame& TheFrame() {
   if (clearPending) {
     std::fill(frame.pixels.begin(), frame.pixels.end(), 0xFF000000u);
     clearPending = false;
   }
+  if (base.origin) FillAllRows();
   return frame;
+}
+
+Frame& FrameForPictures() {
+  if (base.origin) return frame;
+  return TheFrame();
+}
+
+void SetBase(const uint32_t* origin, int stride, const void* owner) {
+  clearPending = false;
+  baseLive = true;
+  base.origin = origin;
+  base.stride = stride;
+  base.owner = owner;
+  base.pending.assign(static_cast<std::size_t>(frame.height), 1);
+  base.pendingRows = frame.height;
+}
+
+bool BasePending() { return base.origin != nullptr; }
+
+bool RowPending(int y) { return base.origin && base.pending[static_cast<std::size_t>(y)] != 0; }
+
+void FillRow(int y, const int* from, const int* to, int spans) {
+  const uint32_t* src = base.origin + static_cast<std::ptrdiff_t>(y) * base.stride;
+  uint32_t* dst = frame.pixels.data() + static_cast<std::size_t>(y) * frame.width;
+  int x = 0;
+  for (int i = 0; i <= spans; ++i) {
+    const int end = (i < spans) ? std::min(from[i], frame.width) : frame.width;
+    if (end > x) std::memcpy(dst + x, src + x, static_cast<std::size_t>(end - x) * 4);
+    if (i < spans) x = std::max(x, to[i]);
+  }
+  base.pending[static_cast<std::size_t>(y)] = 0;
+  if (--base.pendingRows == 0) DropBase();
+}
+
+void ForgetBase(const void* owner) {
+  if (baseLive && base.owner == owner) FillAllRows();
 }
 
 const Frame& FrameAsIs() { return frame; }
@@ -63,6 +129,7 @@ void OpenFrame(int width, int height) {
   frame.height = std::max(height, 0);
   frame.pixels.assign(static_cast<std::size_t>(frame.width) * frame.height, 0xFF000000u);
   clearPending = false;
+  DropBase();
 }
 
 void CloseFrame() {
@@ -71,6 +138,7 @@ void CloseFrame() {
   frame.pixels.clear();
   frame.pixels.shrink_to_fit();
   clearPending = false;
+  DropBase();
 }
 
 void ResetDrawState() {
@@ -120,6 +188,7 @@ void LogText(std::u16string_view text, int fontSize, int x, int y) {
 namespace plat {
 
 void Cls() {
+  gfx::DropBase();
   gfx::clearPending = true;
   gfx::DrawLog().clear();
 }

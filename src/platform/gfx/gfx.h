@@ -58,6 +58,22 @@ void DropPendingClear();   // the caller is about to overwrite every pixel
 void OpenFrame(int width, int height);  // black
 void CloseFrame();                      // no pixels; drawing is clipped away
 
+// The base: a picture that covers the whole frame with opaque pixels, drawn as stored
+// (the background of every screen), is not copied at once. It stands in for the rows
+// of the frame until they are needed, and where a later picture covers a row with
+// opaque pixels those are never copied from it. TheFrame fills in every row still
+// pending; pictures fill in only the rows they draw on (FillRow).
+// origin: the base pixel for frame pixel (0, 0); stride: pixels per base row; owner:
+// the picture, which calls ForgetBase before it goes.
+void SetBase(const uint32_t* origin, int stride, const void* owner);
+bool BasePending();
+bool RowPending(int y);
+// Row y from the base, except the sorted, disjoint spans [from, to) given, which the
+// caller is about to overwrite; the row is then no longer pending.
+void FillRow(int y, const int* from, const int* to, int spans);
+void ForgetBase(const void* owner);     // fills in the frame when owner is the base
+Frame& FrameForPictures();              // the frame with rows of the base still pending
+
 // Colour white, alpha 1, mask blending, centred handles, mask colour black, no fonts.
 void ResetDrawState();
 

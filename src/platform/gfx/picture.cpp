@@ -29,6 +29,8 @@ struct plat::TImage {
   std::vector<Run> runs;
   std::vector<uint32_t> rowRuns;  // runs of row y: rowRuns[y] .. rowRuns[y + 1]
   bool opaque = false;            // every pixel fully opaque
+
+  ~TImage() { gfx::ForgetBase(this); }
 };
 
 namespace {
@@ -147,11 +149,17 @@ void DrawImage(const TImage& image, float x, float y) {
   gfx::LogImage(image.path, left, top);
 
   const gfx::DrawState& st = gfx::State();
-  if (gfx::ClearPending()) {
-    const gfx::Frame& raw = gfx::FrameAsIs();
-    if (CoversFrame(image, left, top, raw.width, raw.height, st)) gfx::DropPendingClear();
+  const gfx::Frame& raw = gfx::FrameAsIs();
+  if (CoversFrame(image, left, top, raw.width, raw.height, st)) {
+    if (st.Plain()) {
+      // Every pixel of the frame becomes the picture's: it is the new base.
+      gfx::SetBase(image.pixels.data() - static_cast<std::ptrdiff_t>(top) * image.width - left, image.width,
+                   &image);
+      return;
+    }
+    if (gfx::ClearPending()) gfx::DropPendingClear();
   }
-  gfx::Frame& f = gfx::TheFrame();
+  gfx::Frame& f = gfx::FrameForPictures();
   const int x0 = std::max(0, -left);
   const int x1 = std::min(image.width, f.width - left);
   const int y0 = std::max(0, -top);
@@ -163,9 +171,26 @@ void DrawImage(const TImage& image, float x, float y) {
   // runs are handled here, without the per-run choice of DrawRun; the edges of pictures
   // make many short runs.
   const bool plain = st.blend == plat::Blend::Alpha && st.Plain();
+  // Opaque runs then set their pixels whatever the frame held.
+  const bool overwrites = st.blend == plat::Blend::Mask ? st.alpha255 >= 128 : st.alpha255 == 255;
+  static std::vector<int> from, to;
   for (int y = y0; y < y1; ++y) {
     const uint32_t* src = image.pixels.data() + static_cast<std::size_t>(y) * image.width;
     uint32_t* row = f.pixels.data() + static_cast<std::size_t>(top + y) * f.width;
+    if (gfx::RowPending(top + y)) {
+      from.clear();
+      to.clear();
+      for (uint32_t k = image.rowRuns[y]; overwrites && k < image.rowRuns[y + 1]; ++k) {
+        const Run& run = image.runs[k];
+        const int a = std::max(run.start, x0);
+        const int b = std::min(run.end, x1);
+        if (run.opaque && a < b) {
+          from.push_back(left + a);
+          to.push_back(left + b);
+        }
+      }
+      gfx::FillRow(top + y, from.data(), to.data(), static_cast<int>(from.size()));
+    }
     for (uint32_t k = image.rowRuns[y]; k < image.rowRuns[y + 1]; ++k) {
       const Run& run = image.runs[k];
       const int a = std::max(run.start, x0);
