@@ -1,10 +1,13 @@
-// The span blend (four pixels at a time where the machine can) must give exactly what
-// the one-pixel blend gives, for every alpha, source and destination value.
+// The fast paths of drawing pictures must give exactly the pixels of the plain ones:
+// the span blend (four pixels at a time where the machine can) against the one-pixel
+// blend, and a full-frame picture copied only where later pictures leave it visible
+// against drawing every picture in full, in order.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "fixture.h"
 #include "platform/gfx/compose.h"
 
 namespace {
@@ -34,8 +37,6 @@ TEST(BlendSpanTest, EqualsThePixelBlendForEveryValue) {
 }
 
 }  // namespace
-
-#include "fixture.h"
 
 namespace {
 
