@@ -47,8 +47,12 @@ class HttpReadStream final : public FdReadStream {
 
  protected:
   long Fill(uint8_t* buffer, std::size_t size) override {
-    if (!WaitFor(Fd(), POLLIN, deadline_)) return -1;
-    return FdReadStream::Fill(buffer, size);
+    for (;;) {
+      if (!WaitFor(Fd(), POLLIN, deadline_)) return -1;
+      const long n = FdReadStream::Fill(buffer, size);
+      // The socket does not block: a wake-up without data waits again.
+      if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return n;
+    }
   }
 
  private:
