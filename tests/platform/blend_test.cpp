@@ -65,15 +65,16 @@ Pattern Holes(int w, int h) {
   return p;
 }
 
-// What drawing a picture as stored does to a frame, pixel by pixel.
-void Compose(Pattern& frame, const Pattern& pic, int w, int h, int left, int top, plat::Blend blend) {
+// What drawing a picture in white at alpha A / 255 does to a frame, pixel by pixel.
+void Compose(Pattern& frame, const Pattern& pic, int w, int h, int left, int top, plat::Blend blend,
+             uint32_t A = 255) {
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const int fx = left + x, fy = top + y;
       if (fx < 0 || fy < 0 || fx >= 800 || fy >= 600) continue;
       const uint32_t s = pic[y * w + x];
       uint32_t& d = frame[fy * 800 + fx];
-      const uint32_t a = s >> 24;
+      const uint32_t a = A == 255 ? s >> 24 : gfx::Div255((s >> 24) * A);
       if (blend == plat::Blend::Mask) {
         if (a >= 128) d = 0xFF000000u | s;
       } else if (a > 0) {
@@ -129,6 +130,13 @@ TEST_F(BackgroundTest, LaterPicturesOverAFullFramePictureReadAsDrawnInOrder) {
     Compose(expected, holes, 300, 200, 600, 450, k.blend);
     plat::DrawImage(*c, 20, 30);
     Compose(expected, holes, 300, 200, 20, 30, k.blend);
+    // A strip of the same picture, each over the one before, one of them half opaque.
+    for (int i = 0; i < 7; ++i) {
+      plat::SetAlpha(i == 3 ? 0.5f : 1.0f);
+      plat::DrawImage(*c, 100 + 40 * i, 300 + (i % 3) * 5);
+      Compose(expected, holes, 300, 200, 100 + 40 * i, 300 + (i % 3) * 5, k.blend, i == 3 ? 128 : 255);
+    }
+    plat::SetAlpha(1.0f);
     EXPECT_EQ(Differences(expected), 0) << k.name;
   }
   plat::SetBlend(plat::Blend::Alpha);
