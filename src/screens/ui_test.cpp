@@ -253,10 +253,11 @@ void classUITest::UpdateWritten() {
 
   // Enter answers when its character leaves the queue, so everything typed before it is
   // in the answer; the press must be there too, since a held key's repeats type the
-  // character again without one. The click is left set.
+  // character again without one. The click is left set. Enter on an empty line answers
+  // (and counts wrong unless the solution is blank); the done button there does nothing.
   const bool enter = taken == plat::kKeyEnter && plat::KeyHit(plat::kKeyEnter) > 0;
-  const bool submit = enter || (doneHot && mouseClicked != 0);
-  if (!submit || inputText.empty()) return;
+  const bool clicked = doneHot && mouseClicked != 0;
+  if (!enter && !(clicked && !inputText.empty())) return;
   testCurrentFlashCard->statusInTestInput = inputText;
   Answer(plat::Trim32(testCurrentFlashCard->description_1) == plat::Trim32(inputText));
 }

@@ -348,24 +348,29 @@ TEST_F(TestRun, WrittenTestDrawingDoneButtonAndEnter) {
   EXPECT_EQ(uiTest->testCurrentFlashCardID, 2);
   EXPECT_EQ(uiTest->testTruePoints + uiTest->testFalsePoints, 1);
 
-  // Enter on an empty line does nothing, held or not: its character never enters it.
+  // Enter on an empty line answers once, held or not, with an empty answer that counts
+  // wrong; its character never enters the line.
   hl::MoveMouse(790, 590);
   hl::PressKey(plat::kKeyEnter, 13);
   Frame();
   Frame();
   hl::ReleaseKey(plat::kKeyEnter);
-  EXPECT_EQ(uiTest->testTruePoints + uiTest->testFalsePoints, 1);
+  EXPECT_EQ(uiTest->testFalsePoints, 2);
+  EXPECT_EQ(uiTest->testTruePoints, 0);
+  ASSERT_GT(uiTest->testFlashCardList.Count(), 1);
+  EXPECT_EQ(uiTest->testFlashCardList.At(1)->statusInTestInput, u"");
   EXPECT_EQ(inputText, u"");
 
   // A press released before the frame answers once its character is taken.
-  hl::TypeText(u"tre");
+  Frame();
+  hl::TypeText(u"do");
   for (int i = 0; i < 3; ++i) Frame();
   hl::PressKey(plat::kKeyEnter, 13);
   hl::ReleaseKey(plat::kKeyEnter);
   Frame();
-  EXPECT_EQ(uiTest->testFalsePoints, 2);
-  ASSERT_GT(uiTest->testFlashCardList.Count(), 1);
-  EXPECT_EQ(uiTest->testFlashCardList.At(1)->statusInTestInput, u"tre");
+  EXPECT_EQ(uiTest->testFalsePoints, 3);
+  ASSERT_GT(uiTest->testFlashCardList.Count(), 2);
+  EXPECT_EQ(uiTest->testFlashCardList.At(2)->statusInTestInput, u"do");
 }
 
 TEST_F(TestRun, HeldEnterAnswersOneCardOnly) {
