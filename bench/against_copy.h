@@ -1,6 +1,7 @@
 // The reference every frame benchmark is measured against: a plain copy of one
 // 800 x 600 frame, timed in the same loop, iteration by iteration, as the frame.
-// Counters: copy_us, frame_us and ratio = frame / copy.
+// Counters: copy_us, frame_us and ratio = frame / copy. The frame is finished as the
+// desktop's Flip finishes it (the headless one does not), so work left waiting is counted.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -9,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include "platform/gfx/gfx.h"
 
 namespace bench {
 
@@ -28,6 +31,7 @@ void AgainstCopy(benchmark::State& state, F&& frame) {
     benchmark::ClobberMemory();
     const auto t1 = Clock::now();
     frame();
+    benchmark::DoNotOptimize(gfx::TheFrame().pixels.data());
     benchmark::ClobberMemory();
     const auto t2 = Clock::now();
     const double seconds = std::chrono::duration<double>(t2 - t1).count();

@@ -125,6 +125,10 @@ void DrawGlyph(const Glyph& g, int left, int top, const gfx::DrawState& st) {
   for (int y = y0; y < y1; ++y) {
     const uint8_t* cov = g.coverage.data() + static_cast<std::size_t>(y) * g.width;
     uint32_t* row = f.pixels.data() + static_cast<std::size_t>(top + y) * f.width;
+    if (!mask && A == 255) {
+      gfx::BlendColourSpan(row + left + x0, colour, cov + x0, x1 - x0);
+      continue;
+    }
     for (int x = x0; x < x1; ++x) {
       if (cov[x] == 0) continue;
       const uint32_t a = (A == 255) ? cov[x] : gfx::Div255(cov[x] * A);

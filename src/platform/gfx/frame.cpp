@@ -74,21 +74,27 @@ void FillAllRows() {
   DropBase();
 }
 
-Frame& TheFrame() {
+void FillPendingClear() {
   if (clearPending) {
     std::fill(frame.pixels.begin(), frame.pixels.end(), 0xFF000000u);
     clearPending = false;
   }
+}
+
+Frame& TheFrame() {
+  DrawWaitingPictures();
+  FillPendingClear();
   if (base.origin) FillAllRows();
   return frame;
 }
 
 Frame& FrameForPictures() {
-  if (base.origin) return frame;
-  return TheFrame();
+  if (!base.origin) FillPendingClear();
+  return frame;
 }
 
 void SetBase(const uint32_t* origin, int stride, const void* owner) {
+  ForgetWaitingPictures();
   clearPending = false;
   baseLive = true;
   base.origin = origin;
@@ -129,6 +135,7 @@ void OpenFrame(int width, int height) {
   frame.height = std::max(height, 0);
   frame.pixels.assign(static_cast<std::size_t>(frame.width) * frame.height, 0xFF000000u);
   clearPending = false;
+  ForgetWaitingPictures();
   DropBase();
 }
 
@@ -138,6 +145,7 @@ void CloseFrame() {
   frame.pixels.clear();
   frame.pixels.shrink_to_fit();
   clearPending = false;
+  ForgetWaitingPictures();
   DropBase();
 }
 
@@ -188,6 +196,7 @@ void LogText(std::u16string_view text, int fontSize, int x, int y) {
 namespace plat {
 
 void Cls() {
+  gfx::ForgetWaitingPictures();
   gfx::DropBase();
   gfx::clearPending = true;
   gfx::DrawLog().clear();

@@ -74,6 +74,11 @@ void FillRow(int y, const int* from, const int* to, int spans);
 void ForgetBase(const void* owner);     // fills in the frame when owner is the base
 Frame& FrameForPictures();              // the frame with rows of the base still pending
 
+// Pictures drawn as stored with alpha blending wait until the frame is next needed
+// (TheFrame, or a draw of another kind) and are then drawn as one batch.
+void DrawWaitingPictures();
+void ForgetWaitingPictures();  // the frame is about to be cleared or replaced
+
 // Colour white, alpha 1, mask blending, centred handles, mask colour black, no fonts.
 void ResetDrawState();
 

@@ -3,8 +3,15 @@
 // Each row of a picture is kept as runs of opaque pixels and runs of translucent
 // pixels; fully transparent pixels belong to no run and cost nothing. An opaque run
 // drawn in white at full alpha is a plain memory copy.
+//
+// Pictures drawn as stored with alpha blending (nearly every draw of a frame) wait
+// until the frame is next needed and are then drawn together, row by row: a pixel that
+// an opaque pixel of a later picture of the batch covers is left out, since that later
+// pixel replaces it whatever lay below. The strip of overlapping small cards is mostly
+// such pixels. The pixels come out as drawing the pictures one by one.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "platform/gfx/compose.h"
 #include "platform/gfx/gfx.h"
@@ -19,7 +26,7 @@ struct Run {
 
 }  // namespace
 
-struct plat::TImage {
+struct plat::TImage : std::enable_shared_from_this<plat::TImage> {
   std::u16string path;
   int width = 0;
   int height = 0;
@@ -113,6 +120,142 @@ void DrawRun(uint32_t* d, const uint32_t* s, int n, bool opaque, const gfx::Draw
   }
 }
 
+
+// A picture drawn as stored with alpha blending, not yet on the frame; x0..x1 and
+// y0..y1 are the part of it inside the frame, in picture coordinates. The picture is
+// kept until it is drawn, even when the program lets go of it meanwhile.
+struct Waiting {
+  std::shared_ptr<const plat::TImage> image;
+  int left, top;
+  int x0, x1, y0, y1;
+};
+std::vector<Waiting> waiting;
+
+// A part of one run that stays visible, in frame columns.
+struct Piece {
+  int from, to;
+  const uint32_t* src;  // the picture pixel for column from
+  bool opaque;
+};
+
+// Sorted, disjoint column spans of a frame row that opaque pixels of later pictures cover.
+struct Covered {
+  std::vector<int> from, to;
+
+  void Clear() {
+    from.clear();
+    to.clear();
+  }
+  // The parts of [a, b) outside every span, handed to emit(from, to).
+  template <class F>
+  void Outside(int a, int b, F&& emit) const {
+    const std::size_t n = from.size();
+    std::size_t j = 0;
+    while (j < n && to[j] <= a) ++j;
+    int x = a;
+    for (; j < n && from[j] < b; ++j) {
+      if (from[j] > x) emit(x, from[j]);
+      x = std::max(x, to[j]);
+      if (x >= b) return;
+    }
+    if (x < b) emit(x, b);
+  }
+  void Add(int a, int b) {
+    std::size_t j = 0;
+    const std::size_t n = from.size();
+    while (j < n && to[j] < a) ++j;
+    std::size_t k = j;
+    while (k < n && from[k] <= b) {
+      a = std::min(a, from[k]);
+      b = std::max(b, to[k]);
+      ++k;
+    }
+    if (k == j) {
+      from.insert(from.begin() + static_cast<std::ptrdiff_t>(j), a);
+      to.insert(to.begin() + static_cast<std::ptrdiff_t>(j), b);
+      return;
+    }
+    from[j] = a;
+    to[j] = b;
+    from.erase(from.begin() + static_cast<std::ptrdiff_t>(j + 1), from.begin() + static_cast<std::ptrdiff_t>(k));
+    to.erase(to.begin() + static_cast<std::ptrdiff_t>(j + 1), to.begin() + static_cast<std::ptrdiff_t>(k));
+  }
+};
+
+// Frame row y of the batch: the pictures whose rows cross it (active, in drawing order)
+// are looked at from the last to the first to find what stays visible, then drawn in
+// their order.
+void DrawWaitingRow(gfx::Frame& f, int y, const std::vector<Waiting>& batch, const std::vector<int>& active) {
+  static Covered covered;
+  static std::vector<Piece> pieces;
+  covered.Clear();
+  pieces.clear();
+  for (std::size_t i = active.size(); i-- > 0;) {
+    const Waiting& w = batch[static_cast<std::size_t>(active[i])];
+    const plat::TImage& img = *w.image;
+    const int py = y - w.top;
+    const uint32_t* src = img.pixels.data() + static_cast<std::size_t>(py) * img.width - w.left;
+    for (uint32_t k = img.rowRuns[py]; k < img.rowRuns[py + 1]; ++k) {
+      const Run& run = img.runs[k];
+      const int a = std::max(run.start, w.x0) + w.left;
+      const int b = std::min(run.end, w.x1) + w.left;
+      if (a >= b) continue;
+      covered.Outside(a, b, [&](int from, int to) { pieces.push_back({from, to, src + from, run.opaque}); });
+      if (run.opaque) covered.Add(a, b);
+    }
+  }
+  if (gfx::RowPending(y)) {
+    gfx::FillRow(y, covered.from.data(), covered.to.data(), static_cast<int>(covered.from.size()));
+  }
+  uint32_t* row = f.pixels.data() + static_cast<std::size_t>(y) * f.width;
+  for (std::size_t i = pieces.size(); i-- > 0;) {
+    const Piece& p = pieces[i];
+    if (p.opaque) {
+      std::memcpy(row + p.from, p.src, static_cast<std::size_t>(p.to - p.from) * 4);
+    } else {
+      gfx::BlendSpan(row + p.from, p.src, p.to - p.from);
+    }
+  }
+}
+
+}  // namespace
+
+namespace gfx {
+
+void DrawWaitingPictures() {
+  if (waiting.empty()) return;
+  static std::vector<Waiting> batch;
+  batch.swap(waiting);
+  waiting.clear();
+  gfx::Frame& f = gfx::FrameForPictures();
+  // Between two consecutive top or bottom edges the same pictures cross every row.
+  static std::vector<int> edges;
+  static std::vector<int> active;
+  edges.clear();
+  for (const Waiting& w : batch) {
+    edges.push_back(w.top + w.y0);
+    edges.push_back(w.top + w.y1);
+  }
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  for (std::size_t e = 0; e + 1 < edges.size(); ++e) {
+    active.clear();
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      if (batch[i].top + batch[i].y0 <= edges[e] && edges[e] < batch[i].top + batch[i].y1) {
+        active.push_back(static_cast<int>(i));
+      }
+    }
+    if (active.empty()) continue;
+    for (int y = edges[e]; y < edges[e + 1]; ++y) DrawWaitingRow(f, y, batch, active);
+  }
+  batch.clear();
+}
+
+void ForgetWaitingPictures() { waiting.clear(); }
+
+}  // namespace gfx
+
+namespace {
 }  // namespace
 
 namespace plat {
@@ -150,28 +293,30 @@ void DrawImage(const TImage& image, float x, float y) {
 
   const gfx::DrawState& st = gfx::State();
   const gfx::Frame& raw = gfx::FrameAsIs();
-  if (CoversFrame(image, left, top, raw.width, raw.height, st)) {
-    if (st.Plain()) {
-      // Every pixel of the frame becomes the picture's: it is the new base.
-      gfx::SetBase(image.pixels.data() - static_cast<std::ptrdiff_t>(top) * image.width - left, image.width,
-                   &image);
+  // Drawn as stored with alpha blending: the picture waits for the rest of its batch.
+  const bool plain = st.blend == plat::Blend::Alpha && st.Plain();
+  if (CoversFrame(image, left, top, raw.width, raw.height, st) && st.Plain()) {
+    // Every pixel of the frame becomes the picture's: it is the new base.
+    gfx::SetBase(image.pixels.data() - static_cast<std::ptrdiff_t>(top) * image.width - left, image.width, &image);
+    return;
+  }
+  const int x0 = std::max(0, -left);
+  const int x1 = std::min(image.width, raw.width - left);
+  const int y0 = std::max(0, -top);
+  const int y1 = std::min(image.height, raw.height - top);
+  if (x0 >= x1 || y0 >= y1) return;
+  if (plain) {
+    if (std::shared_ptr<const TImage> keep = image.weak_from_this().lock()) {
+      waiting.push_back({std::move(keep), left, top, x0, x1, y0, y1});
       return;
     }
-    if (gfx::ClearPending()) gfx::DropPendingClear();
   }
-  gfx::Frame& f = gfx::FrameForPictures();
-  const int x0 = std::max(0, -left);
-  const int x1 = std::min(image.width, f.width - left);
-  const int y0 = std::max(0, -top);
-  const int y1 = std::min(image.height, f.height - top);
-  if (x0 >= x1 || y0 >= y1) return;
   if (st.alpha255 == 0) return;
 
-  // Pictures drawn as stored with alpha blending (nearly every draw of a frame): the
-  // runs are handled here, without the per-run choice of DrawRun; the edges of pictures
-  // make many short runs.
-  const bool plain = st.blend == plat::Blend::Alpha && st.Plain();
-  // Opaque runs then set their pixels whatever the frame held.
+  gfx::DrawWaitingPictures();
+  if (CoversFrame(image, left, top, raw.width, raw.height, st) && gfx::ClearPending()) gfx::DropPendingClear();
+  gfx::Frame& f = gfx::FrameForPictures();
+  // Opaque runs set their pixels whatever the frame held.
   const bool overwrites = st.blend == plat::Blend::Mask ? st.alpha255 >= 128 : st.alpha255 == 255;
   static std::vector<int> from, to;
   for (int y = y0; y < y1; ++y) {
@@ -195,16 +340,7 @@ void DrawImage(const TImage& image, float x, float y) {
       const Run& run = image.runs[k];
       const int a = std::max(run.start, x0);
       const int b = std::min(run.end, x1);
-      if (a >= b) continue;
-      uint32_t* d = row + (left + a);
-      const uint32_t* s = src + a;
-      if (!plain) {
-        DrawRun(d, s, b - a, run.opaque, st);
-      } else if (run.opaque) {
-        std::memcpy(d, s, static_cast<std::size_t>(b - a) * 4);
-      } else {
-        gfx::BlendSpan(d, s, b - a);
-      }
+      if (a < b) DrawRun(row + (left + a), src + a, b - a, run.opaque, st);
     }
   }
 }
