@@ -4,6 +4,8 @@
 #include "platform/sdl/sdl_window.h"
 
 #include <SDL.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -123,10 +125,41 @@ void Handle(const SDL_Event& e) {
   }
 }
 
+// SDL connects to the session bus while it sets up video (screen-saver and input
+// method services). With no bus address in the environment and no user bus socket,
+// libdbus forks to run dbus-launch, which looks up or starts a bus for the display;
+// where no dbus-launch is installed that fork can only fail, and it costs several
+// milliseconds before the window opens. In that case alone SDL is given an address
+// that fails at once, for its set-up only: nothing is lost, and the environment that
+// later children (the browser) see stays as it was.
+bool Executable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
+
+bool SessionBusOnlyByLaunch() {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address && *address) return false;
+  const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+  if (runtimeDir && *runtimeDir && access((std::string(runtimeDir) + "/bus").c_str(), F_OK) == 0) return false;
+  return true;
+}
+
+bool DbusLaunchInstalled() {
+  if (Executable("/usr/bin/dbus-launch")) return true;
+  const char* path = std::getenv("PATH");
+  std::string_view rest = (path && *path) ? path : "/usr/local/bin:/usr/bin:/bin";
+  while (!rest.empty()) {
+    const std::size_t colon = rest.find(':');
+    const std::string_view dir = rest.substr(0, colon);
+    if (!dir.empty() && Executable(std::string(dir) + "/dbus-launch")) return true;
+    if (colon == std::string_view::npos) break;
+    rest.remove_prefix(colon + 1);
+  }
+  return false;
+}
+
 // SDL falls back to drawing into memory when no display is there; the window would
 // be invisible, so only the drivers of a real display are tried (unless the user names
 // a driver himself). Wayland needs its runtime folder and complains on stderr without.
-bool InitVideo() {
+bool InitVideoOnDisplay() {
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
   if (chosen && *chosen) return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
@@ -140,6 +173,32 @@ bool InitVideo() {
   }
   SDL_SetError("no X11, Wayland or KMS display found (%s)", reasons.c_str());
   return false;
+}
+
+// Runs before the update-check thread starts: no other thread reads the environment.
+bool InitVideo() {
+  const bool noBus = SessionBusOnlyByLaunch() && !DbusLaunchInstalled();
+  if (noBus) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+  const bool ok = InitVideoOnDisplay();
+  if (noBus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  return ok;
+}
+
+// A new window surface is fresh memory (shared with the X server), and a first copy
+// would take one page fault per 4 KB page; on virtual machines each costs tens of
+// microseconds. Its pages are made present in one call instead, where the system can.
+void Prefault(const SDL_Surface* surface) {
+#ifdef MADV_POPULATE_WRITE
+  if (!surface || !surface->pixels || surface->pitch <= 0 || surface->h <= 0) return;
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<uintptr_t>(surface->pixels);
+  const uintptr_t begin = start & ~(page - 1);
+  const uintptr_t end = start + static_cast<uintptr_t>(surface->pitch) * static_cast<uintptr_t>(surface->h);
+  // A refusal changes nothing: the copy then faults the pages in itself.
+  madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+  (void)surface;
+#endif
 }
 
 // Copies the frame into the window's surface, row by row at the surface's pitch, and
@@ -218,11 +277,13 @@ bool OpenWindow(int width, int height, std::u16string_view title, int refreshHz)
     Fail("no window");
     return false;
   }
-  if (!SDL_GetWindowSurface(win.window)) {
+  SDL_Surface* surface = SDL_GetWindowSurface(win.window);
+  if (!surface) {
     Fail("no window surface");
     sdlb::CloseWindow();
     return false;
   }
+  Prefault(surface);
   win.minFrameMs = refreshHz > 0 ? 1000.0 / refreshHz : 0.0;
   gfx::OpenFrame(width, height);
   SDL_StartTextInput();
