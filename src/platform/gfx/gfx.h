@@ -103,7 +103,8 @@ struct Picture {
 using ByteReader = std::size_t (*)(void* context, uint8_t* buffer, std::size_t size);
 
 // False when the bytes are no PNG or are cut short; out is then left empty.
-bool DecodePng(ByteReader read, void* context, Picture& out);
+// builtIn: the bytes are built into the program, and their checksum is not computed.
+bool DecodePng(ByteReader read, void* context, Picture& out, bool builtIn = false);
 bool DecodePngMemory(const uint8_t* data, std::size_t size, Picture& out);
 
 // ---------------------------------------------------------------------------------

@@ -264,7 +264,7 @@ ImagePtr LoadImage(std::u16string_view path) {
   StreamPtr stream = ReadFile(path);
   if (!stream) return nullptr;
   gfx::Picture picture;
-  const bool ok = gfx::DecodePng(ReadStream, stream.get(), picture);
+  const bool ok = gfx::DecodePng(ReadStream, stream.get(), picture, path.substr(0, 8) == u"incbin::");
   stream->Close();
   if (!ok) return nullptr;
 

@@ -25,6 +25,7 @@ struct PngJob {
   Picture* out;
   std::vector<uint8_t> rgba;
   std::vector<png_bytep> rows;
+  bool builtIn;
 };
 
 void ReadBytes(png_structp png, png_bytep data, png_size_t length) {
@@ -56,6 +57,11 @@ bool RunDecode(PngJob* job) {
   }
   png_set_read_fn(png, job, ReadBytes);
   png_set_user_limits(png, kMaxSide, kMaxSide);
+#ifdef PNG_IGNORE_ADLER32
+  // Bytes built into the program are checked by nothing a second time at each start:
+  // the checksum over the decompressed data costs a fifth of decoding them.
+  if (job->builtIn) png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
   png_read_info(png, info);
 
   const png_uint_32 width = png_get_image_width(png, info);
@@ -109,9 +115,9 @@ std::size_t ReadMemory(void* context, uint8_t* buffer, std::size_t size) {
 
 }  // namespace
 
-bool DecodePng(ByteReader read, void* context, Picture& out) {
+bool DecodePng(ByteReader read, void* context, Picture& out, bool builtIn) {
   out = Picture{};
-  PngJob job{read, context, &out, {}, {}};
+  PngJob job{read, context, &out, {}, {}, builtIn};
   if (!RunDecode(&job)) {
     out = Picture{};
     return false;
@@ -132,7 +138,7 @@ bool DecodePngMemory(const uint8_t* data, std::size_t size, Picture& out) {
     return false;
   }
   Memory m{data, size, 0};
-  return DecodePng(ReadMemory, &m, out);
+  return DecodePng(ReadMemory, &m, out, false);
 }
 
 }  // namespace gfx
