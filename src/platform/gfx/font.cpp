@@ -37,6 +37,10 @@ std::shared_ptr<Library> SharedLibrary() {
   return lib;
 }
 
+// Font files as read: their storage is made present in one call (gfx::PixelAllocator),
+// not a page fault at a time while a file of some hundred kilobytes is copied in.
+using FontBytes = std::vector<uint8_t, gfx::PixelAllocator<uint8_t>>;
+
 struct Glyph {
   bool made = false;     // rasterised already
   bool present = false;  // the font has a glyph for the character
@@ -54,7 +58,7 @@ struct plat::TImageFont {
   std::shared_ptr<Library> lib;
   // FreeType reads the face from these for its whole life; shared by the fonts made
   // from the same file at other sizes.
-  std::shared_ptr<const std::vector<uint8_t>> bytes;
+  std::shared_ptr<const FontBytes> bytes;
   FT_Face face = nullptr;
   int pixelSize = 0;
   bool smooth = true;
@@ -143,14 +147,14 @@ void DrawGlyph(const Glyph& g, int left, int top, const gfx::DrawState& st) {
 }
 
 // The bytes of the font file read last, while a font still uses them.
-std::weak_ptr<const std::vector<uint8_t>> lastFontBytes;
+std::weak_ptr<const FontBytes> lastFontBytes;
 
 // The whole stream. When it holds the same bytes as the font file read last (the one
 // font at several sizes), those are shared instead of kept once more.
-std::shared_ptr<const std::vector<uint8_t>> ReadAll(plat::TStream& stream) {
-  const std::shared_ptr<const std::vector<uint8_t>> last = lastFontBytes.lock();
+std::shared_ptr<const FontBytes> ReadAll(plat::TStream& stream) {
+  const std::shared_ptr<const FontBytes> last = lastFontBytes.lock();
   bool same = last != nullptr;
-  std::vector<uint8_t> fresh;
+  FontBytes fresh;
   std::size_t pos = 0;
   uint8_t chunk[64 * 1024];
   for (;;) {
@@ -169,7 +173,7 @@ std::shared_ptr<const std::vector<uint8_t>> ReadAll(plat::TStream& stream) {
   }
   if (same && pos == last->size()) return last;
   if (same) fresh.assign(last->begin(), last->begin() + static_cast<std::ptrdiff_t>(pos));
-  auto bytes = std::make_shared<const std::vector<uint8_t>>(std::move(fresh));
+  auto bytes = std::make_shared<const FontBytes>(std::move(fresh));
   lastFontBytes = bytes;
   return bytes;
 }
