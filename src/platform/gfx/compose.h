@@ -81,7 +81,7 @@ inline __m128i BlendFour(__m128i sv, __m128i dv) {
 #endif
 
 // Each pixel of s over d with its own alpha, exactly as BlendOver does it; with SSE2
-// four pixels at a time, the last one to three through a small buffer.
+// four pixels at a time.
 inline void BlendSpan(uint32_t* d, const uint32_t* s, int n) {
   int i = 0;
 #if defined(__SSE2__)
@@ -89,20 +89,6 @@ inline void BlendSpan(uint32_t* d, const uint32_t* s, int n) {
     const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), detail::BlendFour(sv, dv));
-  }
-  if (i < n) {
-    alignas(16) uint32_t sb[4] = {0, 0, 0, 0};
-    alignas(16) uint32_t db[4] = {0, 0, 0, 0};
-    const int rest = n - i;
-    for (int k = 0; k < rest; ++k) {
-      sb[k] = s[i + k];
-      db[k] = d[i + k];
-    }
-    const __m128i out = detail::BlendFour(_mm_load_si128(reinterpret_cast<const __m128i*>(sb)),
-                                          _mm_load_si128(reinterpret_cast<const __m128i*>(db)));
-    _mm_store_si128(reinterpret_cast<__m128i*>(db), out);
-    for (int k = 0; k < rest; ++k) d[i + k] = db[k];
-    return;
   }
 #endif
   for (; i < n; ++i) d[i] = BlendOver(d[i], s[i], s[i] >> 24);

@@ -190,6 +190,39 @@ void DrawWaitingRow(gfx::Frame& f, int y, const std::vector<Waiting>& batch, con
   static std::vector<Piece> pieces;
   covered.Clear();
   pieces.clear();
+  uint32_t* row = f.pixels.data() + static_cast<std::size_t>(y) * f.width;
+  if (active.size() == 1) {
+    // One picture on this row (most rows of a full-window panel): nothing to leave out.
+    const Waiting& w = batch[static_cast<std::size_t>(active[0])];
+    const plat::TImage& img = *w.image;
+    const int py = y - w.top;
+    const uint32_t* src = img.pixels.data() + static_cast<std::size_t>(py) * img.width - w.left;
+    const uint32_t first = img.rowRuns[py], last = img.rowRuns[py + 1];
+    if (gfx::RowPending(y)) {
+      for (uint32_t k = first; k < last; ++k) {
+        const Run& run = img.runs[k];
+        const int a = std::max(run.start, w.x0) + w.left;
+        const int b = std::min(run.end, w.x1) + w.left;
+        if (run.opaque && a < b) {
+          covered.from.push_back(a);
+          covered.to.push_back(b);
+        }
+      }
+      gfx::FillRow(y, covered.from.data(), covered.to.data(), static_cast<int>(covered.from.size()));
+    }
+    for (uint32_t k = first; k < last; ++k) {
+      const Run& run = img.runs[k];
+      const int a = std::max(run.start, w.x0) + w.left;
+      const int b = std::min(run.end, w.x1) + w.left;
+      if (a >= b) continue;
+      if (run.opaque) {
+        std::memcpy(row + a, src + a, static_cast<std::size_t>(b - a) * 4);
+      } else {
+        gfx::BlendSpan(row + a, src + a, b - a);
+      }
+    }
+    return;
+  }
   for (std::size_t i = active.size(); i-- > 0;) {
     const Waiting& w = batch[static_cast<std::size_t>(active[i])];
     const plat::TImage& img = *w.image;
@@ -207,7 +240,6 @@ void DrawWaitingRow(gfx::Frame& f, int y, const std::vector<Waiting>& batch, con
   if (gfx::RowPending(y)) {
     gfx::FillRow(y, covered.from.data(), covered.to.data(), static_cast<int>(covered.from.size()));
   }
-  uint32_t* row = f.pixels.data() + static_cast<std::size_t>(y) * f.width;
   for (std::size_t i = pieces.size(); i-- > 0;) {
     const Piece& p = pieces[i];
     if (p.opaque) {
