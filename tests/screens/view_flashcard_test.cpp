@@ -360,7 +360,7 @@ TEST_F(CardListTest, EmptyBoxShowsTheBareTableAndBackReturnsToTheMainMenu) {
   EXPECT_TRUE(Drew(3, 350, 1));
 }
 
-TEST_F(CardListTest, FailedSaveKeepsTheCardRemovedAndOnlyPrintsTheFailure) {
+TEST_F(CardListTest, FailedSaveKeepsTheCardRemovedPrintsAndShowsTheFailure) {
   ShowList(Numbered(2));
   // A directory in the file's place cannot be written, not even by root.
   fs::remove(kBoxPath);
