@@ -24,6 +24,9 @@ namespace gfx {
 // start-up touches several such buffers before its first frames.
 void* AllocatePixels(std::size_t bytes);
 void FreePixels(void* p, std::size_t bytes);
+// Makes the whole pages inside [p, p + bytes) present in one call where the system
+// can, instead of one fault per page on the first write; a refusal changes nothing.
+void Populate(void* p, std::size_t bytes);
 
 template <class T>
 struct PixelAllocator {

@@ -120,6 +120,22 @@ void DrawRun(uint32_t* d, const uint32_t* s, int n, bool opaque, const gfx::Draw
   }
 }
 
+// The frame columns [from, to) that the opaque runs of picture row py set, for the part
+// x0..x1 of the picture drawn with its left edge at frame column left.
+void OpaqueSpans(const plat::TImage& img, int py, int x0, int x1, int left, std::vector<int>& from,
+                 std::vector<int>& to) {
+  from.clear();
+  to.clear();
+  for (uint32_t k = img.rowRuns[py]; k < img.rowRuns[py + 1]; ++k) {
+    const Run& run = img.runs[k];
+    const int a = std::max(run.start, x0);
+    const int b = std::min(run.end, x1);
+    if (run.opaque && a < b) {
+      from.push_back(left + a);
+      to.push_back(left + b);
+    }
+  }
+}
 
 // A picture drawn as stored with alpha blending, not yet on the frame; x0..x1 and
 // y0..y1 are the part of it inside the frame, in picture coordinates. The picture is
@@ -199,15 +215,7 @@ void DrawWaitingRow(gfx::Frame& f, int y, const std::vector<Waiting>& batch, con
     const uint32_t* src = img.pixels.data() + static_cast<std::size_t>(py) * img.width - w.left;
     const uint32_t first = img.rowRuns[py], last = img.rowRuns[py + 1];
     if (gfx::RowPending(y)) {
-      for (uint32_t k = first; k < last; ++k) {
-        const Run& run = img.runs[k];
-        const int a = std::max(run.start, w.x0) + w.left;
-        const int b = std::min(run.end, w.x1) + w.left;
-        if (run.opaque && a < b) {
-          covered.from.push_back(a);
-          covered.to.push_back(b);
-        }
-      }
+      OpaqueSpans(img, py, w.x0, w.x1, w.left, covered.from, covered.to);
       gfx::FillRow(y, covered.from.data(), covered.to.data(), static_cast<int>(covered.from.size()));
     }
     for (uint32_t k = first; k < last; ++k) {
@@ -287,9 +295,6 @@ void ForgetWaitingPictures() { waiting.clear(); }
 
 }  // namespace gfx
 
-namespace {
-}  // namespace
-
 namespace plat {
 
 ImagePtr LoadImage(std::u16string_view path) {
@@ -355,16 +360,11 @@ void DrawImage(const TImage& image, float x, float y) {
     const uint32_t* src = image.pixels.data() + static_cast<std::size_t>(y) * image.width;
     uint32_t* row = f.pixels.data() + static_cast<std::size_t>(top + y) * f.width;
     if (gfx::RowPending(top + y)) {
-      from.clear();
-      to.clear();
-      for (uint32_t k = image.rowRuns[y]; overwrites && k < image.rowRuns[y + 1]; ++k) {
-        const Run& run = image.runs[k];
-        const int a = std::max(run.start, x0);
-        const int b = std::min(run.end, x1);
-        if (run.opaque && a < b) {
-          from.push_back(left + a);
-          to.push_back(left + b);
-        }
+      if (overwrites) {
+        OpaqueSpans(image, y, x0, x1, left, from, to);
+      } else {
+        from.clear();
+        to.clear();
       }
       gfx::FillRow(top + y, from.data(), to.data(), static_cast<int>(from.size()));
     }

@@ -4,7 +4,6 @@
 #include "platform/sdl/sdl_window.h"
 
 #include <SDL.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -184,21 +183,11 @@ bool InitVideo() {
   return ok;
 }
 
-// A new window surface is fresh memory (shared with the X server), and a first copy
-// would take one page fault per 4 KB page; on virtual machines each costs tens of
-// microseconds. Its pages are made present in one call instead, where the system can.
-void Prefault(const SDL_Surface* surface) {
-#ifdef MADV_POPULATE_WRITE
+// A new window surface is fresh memory (shared with the X server): its pages are made
+// present at once rather than faulted in one by one by the first copy.
+void Prefault(SDL_Surface* surface) {
   if (!surface || !surface->pixels || surface->pitch <= 0 || surface->h <= 0) return;
-  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto start = reinterpret_cast<uintptr_t>(surface->pixels);
-  const uintptr_t begin = start & ~(page - 1);
-  const uintptr_t end = start + static_cast<uintptr_t>(surface->pitch) * static_cast<uintptr_t>(surface->h);
-  // A refusal changes nothing: the copy then faults the pages in itself.
-  madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-#else
-  (void)surface;
-#endif
+  gfx::Populate(surface->pixels, static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h));
 }
 
 // Copies the frame into the window's surface, row by row at the surface's pitch, and

@@ -52,16 +52,10 @@ std::u16string ReadStream::ReadLine() {
     const uint8_t* end = data_ + len_;
     const uint8_t* stop = begin;
     while (stop < end && *stop != '\n' && *stop != 0) ++stop;
-    // A line past the limit ends the stream as a failed read, with the line cut there.
-    if (lineLimit_ > 0 && lineBytes + static_cast<std::size_t>(stop - begin) > lineLimit_) {
-      stop = begin + (lineLimit_ - lineBytes);
-      readFailed_ = true;
-      for (const uint8_t* p = begin; p < stop; ++p) {
-        if (*p != '\r') line += static_cast<char16_t>(*p);
-      }
-      pos_ = len_ = 0;
-      return line;
-    }
+    // A line past the limit is cut there and ends the stream as a failed read.
+    const bool cut =
+        lineLimit_ > 0 && lineBytes + static_cast<std::size_t>(stop - begin) > lineLimit_;
+    if (cut) stop = begin + (lineLimit_ - lineBytes);
     lineBytes += static_cast<std::size_t>(stop - begin);
     std::size_t n = line.size();
     line.resize(n + static_cast<std::size_t>(stop - begin));
@@ -69,6 +63,11 @@ std::u16string ReadStream::ReadLine() {
       if (*p != '\r') line[n++] = *p;
     }
     line.resize(n);
+    if (cut) {
+      readFailed_ = true;
+      pos_ = len_ = 0;
+      return line;
+    }
     pos_ = static_cast<std::size_t>(stop - data_);
     if (stop < end) {
       ++pos_;  // the LF or 0 ends the line and belongs to no text
