@@ -138,6 +138,18 @@ bool CreateDir(std::u16string_view path);
 // must live as long as the program; a name registered twice keeps its first bytes.
 void RegisterBuiltin(std::u16string_view name, const uint8_t* data, std::size_t size);
 
+// What tells whether a file on disk is still the one a program read or wrote: the
+// file itself (device and inode), its size and its modification time. A missing file
+// has exists false and nothing else set.
+struct TFileStamp {
+  bool exists = false;
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t size = 0;
+  int64_t modifiedNs = 0;
+  bool operator==(const TFileStamp&) const = default;
+};
+
 // A byte stream with 8-bit text lines.
 class TStream {
  public:
@@ -155,6 +167,12 @@ class TStream {
   // Closes the stream; a second call does nothing. For a write stream it returns
   // false when anything written did not reach its file.
   virtual bool Close() = 0;
+  // From now on a read stream gives no more than maxBytes bytes in all: reaching past
+  // them is a read failure, and nothing beyond them is read. Others ignore it.
+  virtual void LimitBytes(uint64_t maxBytes) { static_cast<void>(maxBytes); }
+  // A file read: the stamp of the file as it was opened. A replacement: the stamp of
+  // the new file once Close() has put it in place. Otherwise, or before: a missing one.
+  virtual TFileStamp Stamp() const { return {}; }
 };
 using StreamPtr = std::shared_ptr<TStream>;
 
@@ -164,15 +182,17 @@ StreamPtr ReadFile(std::u16string_view path);
 // Opens a file for writing, created or cut to length 0. Null when it cannot
 // ("incbin::" names are never writable).
 StreamPtr WriteFile(std::u16string_view path);
-// Opens a replacement for the file at path: null, before anything is written, when
-// path cannot be opened for writing; otherwise the lines go to a temporary file beside
-// it, and Close() flushes it to disk and renames it over path (keeping path's
-// permission bits, and its owner and group where allowed). When any step fails,
-// Close() removes the temporary file, leaves the old file as it was and returns false.
-// Each path has one temporary name, hidden and ending in ".tmp"; a file left there by
-// a save cut short is removed by the next. Where no temporary file can be made, path
-// is written in place and its old content put back when a write fails.
-StreamPtr ReplaceFile(std::u16string_view path);
+// Opens a replacement for the file at path. The lines go to a new hidden temporary
+// file beside it (mode 0600 until it has path's permission bits, and its owner and
+// group where allowed, which it gets before anything is written); Close() flushes it
+// to disk and renames it over path. Nothing ever writes over path itself. Null, before
+// anything is written, when path cannot be written, when no temporary file can be made
+// beside it, when another save of it is running, or when expected is given and path
+// holds another file than the one it stamps (a missing one may be made anew). Close() returns false, removes the temporary
+// file and leaves path as it stands when any step fails, the check against expected
+// made once more just before the rename included. A file that a save cut short left
+// under path's temporary name is removed by the next save.
+StreamPtr ReplaceFile(std::u16string_view path, const TFileStamp* expected = nullptr);
 
 struct TDir;
 using DirPtr = std::shared_ptr<TDir>;

@@ -47,7 +47,7 @@ int classIndex::SaveIndex() {
   }
   // The new content goes to a temporary file that replaces the box file only when every
   // write has reached the disk, so a failed save leaves the earlier box as it was.
-  plat::StreamPtr stream = plat::ReplaceFile(BoxPath(Name));
+  plat::StreamPtr stream = plat::ReplaceFile(BoxPath(Name), diskKnown ? &diskStamp : nullptr);
   if (!stream) {
     ReportSaveFailure(Name);
     return 0;
@@ -57,32 +57,50 @@ int classIndex::SaveIndex() {
     card->SaveToStream(stream.get());
     if (stream->Failed()) break;
   }
-  if (!stream->Close()) ReportSaveFailure(Name);
+  if (!stream->Close()) {
+    ReportSaveFailure(Name);
+    return 0;
+  }
+  diskStamp = stream->Stamp();
+  diskKnown = true;
   return 0;
 }
 
-int classIndex::LoadIndex() {
+int classIndex::LoadIndex() { return LoadWithin(kMaxBoxCards, kMaxBoxBytes); }
+
+int classIndex::LoadWithin(int32_t maxCards, uint64_t maxBytes) {
   const std::u16string path = BoxPath(Name);
   plat::StreamPtr stream = plat::ReadFile(path);
   if (!stream) {
     plat::Print(u"Index.LoadIndex() failed! index = " + Name);
     // Only a missing file may be made anew by a save; one that is there but cannot be
     // read would be replaced by a box without its cards.
-    if (plat::FileType(path) != 0) loadIncomplete = true;
+    if (plat::FileType(path) != 0) {
+      loadIncomplete = true;
+    } else {
+      diskStamp = {};
+      diskKnown = true;  // missing: a save may make it, unless another program has
+    }
     return 0;
   }
-  // A read error ends the loop; the cards read up to it stay in the box, which from
-  // then on is never saved over the file.
+  diskStamp = stream->Stamp();
+  diskKnown = true;
+  // A read error or the bound ends the loop; the cards read up to it stay in the box,
+  // which from then on is never saved over the file.
+  stream->LimitBytes(maxBytes);
+  int32_t cards = 0;
   while (!stream->Eof() && !stream->Failed()) {
+    if (cards++ == maxCards) {
+      loadIncomplete = true;
+      break;
+    }
     classFlashCard::Create();
     std::shared_ptr<classFlashCard> card = flashCardList.Last();
     AddFlashCard(card);
     card->LoadFromStream(stream.get());
   }
-  if (stream->Failed()) {
-    plat::Print(u"Index.LoadIndex() failed! index = " + Name);
-    loadIncomplete = true;
-  }
+  if (stream->Failed()) loadIncomplete = true;
+  if (loadIncomplete) plat::Print(u"Index.LoadIndex() failed! index = " + Name);
   stream->Close();
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
 #include "platform/tlist.h"
 #include "store/flashcard.h"
 
@@ -17,6 +18,10 @@ class classIndex : public TObject {
   // Set when loading stopped short of the file's end, or an existing file could not be
   // opened: the box in memory is not the whole file, so no save may replace it.
   bool loadIncomplete = false;
+  // The box file as this program last read or wrote it; diskKnown once it has done
+  // either. A save never replaces a file that has changed since (another program's).
+  plat::TFileStamp diskStamp;
+  bool diskKnown = false;
 
   // Makes a new box and appends it to indexList; the caller takes it as
   // indexList.Last(). Returns 0.
@@ -28,12 +33,21 @@ class classIndex : public TObject {
   // Rewrites the whole file. The old file is replaced only once the new content is
   // safely on disk; on any failure it stays as it was, "Index.SaveIndex() failed!
   // index = " + Name is printed and the user is told in a serious notification. A box
-  // that did not load completely is never saved. Returns 0.
+  // that did not load completely is never saved, nor is one whose file another program
+  // has changed since this one last read or wrote it. Returns 0.
   int SaveIndex();
   // Appends the file's cards; "Index.LoadIndex() failed! index = " + Name when it cannot
-  // be opened or a read error ends loading, which keeps the cards read so far. Returns 0.
+  // be opened, or when a read error or the bound of kMaxBoxCards cards or kMaxBoxBytes
+  // bytes ends loading, which keeps the cards read so far. Returns 0.
   int LoadIndex();
+  // LoadIndex within other bounds than kMaxBoxCards and kMaxBoxBytes.
+  int LoadWithin(int32_t maxCards, uint64_t maxBytes);
 };
+
+// Far beyond any real box: a file that goes on past them (one that never ends) is read
+// no further, in bounded memory, and treated as a box that did not load whole.
+inline constexpr int32_t kMaxBoxCards = 1000000;
+inline constexpr uint64_t kMaxBoxBytes = 256ull * 1024 * 1024;
 
 extern TList<classIndex> indexList;  // every box made, in the order of making
 extern int32_t indexListCount;       // raised by every Create

@@ -38,10 +38,11 @@ e2e_setup() {
 }
 
 # e2e_start [DIR]: starts the program from DIR (default: its own folder) and waits
-# for its window.
+# for its window. E2E_LAUNCH, where set, is the command that starts it (setpriv ...).
 e2e_start() {
   local from="${1:-$E2E_WORK}"
-  (cd "$from" && exec "$E2E_WORK/qel2013" >"$E2E_WORK/.stdout" 2>"$E2E_WORK/.stderr") &
+  # shellcheck disable=SC2086
+  (cd "$from" && exec ${E2E_LAUNCH:-} "$E2E_WORK/qel2013" >"$E2E_WORK/.stdout" 2>"$E2E_WORK/.stderr") &
   E2E_PID=$!
   E2E_WID=""
   for _ in $(seq 200); do
@@ -87,15 +88,16 @@ e2e_type() {
   sleep 0.3
 }
 
-# e2e_answer_box: waits for a message box (a second window with the program's title)
-# and answers it with Return.
+# e2e_answer_box [WINDOW...]: waits for a message box (a window with the program's title
+# other than its window and the windows named) and answers it with Return.
 e2e_answer_box() {
-  local box=""
+  local box="" mains=" $((E2E_WID)) "
+  for w in "$@"; do mains+="$((w)) "; done
   for _ in $(seq 100); do
     # SDL's message box carries its title as UTF8_STRING only, which xdotool's name
     # search does not read; xwininfo lists it.
     box="$(xwininfo -root -tree 2>/dev/null | grep -F '"Qel 2013 - ' | awk '{print $1}' |
-      while read -r w; do [ "$((w))" -ne "$((E2E_WID))" ] && echo "$((w))"; done | head -n 1 || true)"
+      while read -r w; do [[ "$mains" != *" $((w)) "* ]] && echo "$((w))"; done | head -n 1 || true)"
     [ -n "$box" ] && break
     sleep 0.05
   done

@@ -1,7 +1,9 @@
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -80,6 +82,13 @@ class Box : public testing::Test {
     for (const Fields& f : cards) box->AddFlashCard(MakeCard(f));
     testing::internal::GetCapturedStdout();
     return box;
+  }
+
+  // A new card added to box as the editor adds it, its printed line dropped.
+  void AddQuietly(classIndex& box, const Fields& card) {
+    testing::internal::CaptureStdout();
+    box.AddFlashCard(MakeCard(card));
+    testing::internal::GetCapturedStdout();
   }
 
   std::string Save(classIndex& box) {
@@ -311,61 +320,151 @@ TEST_F(Box, LoadingWhatCannotBeRead) {
   EXPECT_EQ(printed, "Index.LoadIndex() failed! index = x.qel2013\n");
 }
 
-// Where no temporary file can be made beside the box (a folder the user cannot write,
-// a name too long for the temporary name) the file is written in place; a write that
-// fails there puts the earlier content back.
-TEST_F(Box, SavesInPlaceWhereNoTemporaryFileCanBeMade) {
+// Where no temporary file can be made beside the box (a folder the user cannot write)
+// the save fails and is shown, and the file stays byte for byte: nothing is ever
+// written over a box in place. A name as long as names go saves as any other.
+TEST_F(Box, ASaveFailsWhereNoTemporaryFileCanBeMade) {
   const std::string old = std::string(kEditorBytes) + kTestedBytes;
+  WriteBytes("bank/n.qel2013", old);
+  AsOrdinaryUser([&] {
+    ASSERT_EQ(chmod("bank", 0555), 0);
+    auto box = Load(u"n.qel2013");
+    AddQuietly(*box, kEditorCard);
+    EXPECT_EQ(Save(*box), "Index.SaveIndex() failed! index = n.qel2013\n");
+    EXPECT_EQ(Notices(),
+              std::vector<std::string>{"serious: Die Kartei n konnte nicht gespeichert werden."});
+    EXPECT_EQ(ReadBytes("bank/n.qel2013"), old);
+    EXPECT_EQ(Entries("bank"), std::vector<std::string>{"n.qel2013"});
+    EXPECT_EQ(box->indexFlashCardList.Count(), 3);
+    ASSERT_EQ(chmod("bank", 0755), 0);
+  });
+
   const std::u16string longName = std::u16string(247, u'l') + u".qel2013";  // 255 bytes
+  WriteBytes("bank/" + plat::ToUtf8(longName), old);
+  auto box = Load(longName);
+  AddQuietly(*box, kEditorCard);
+  EXPECT_EQ(Save(*box), "");
+  EXPECT_TRUE(Notices().empty());
+  EXPECT_EQ(ReadBytes("bank/" + plat::ToUtf8(longName)), old + kEditorBytes);
+}
+
+// Another program (a second copy of this one, an editor) changed the box file after it
+// was opened: no save of the box opened before goes over it, each refusal is shown, and
+// the box opened again reads the file afresh and saves again.
+TEST_F(Box, ABoxChangedByAnotherProgramIsNotSavedOver) {
+  const std::string old = kEditorBytes;
   struct Case {
     const char* name;
-    std::u16string box;
-    bool lockFolder;
+    std::function<void()> change;
   };
   const Case cases[] = {
-      {"a folder that cannot be written", u"n.qel2013", true},
-      {"a name too long for the temporary name", longName, false},
+      {"a card added by another copy", [&] {
+         auto other = Load(u"c.qel2013");
+         AddQuietly(*other, kTestedCard);
+         Save(*other);
+       }},
+      {"rewritten in place, as long as before", [&] {
+         std::string same = old;
+         same[0] = '2';
+         WriteBytes("bank/c.qel2013", same);
+         struct timespec later[2] = {{0, UTIME_OMIT}, {2000000000, 0}};
+         ASSERT_EQ(utimensat(AT_FDCWD, "bank/c.qel2013", later, 0), 0);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = "bank/" + plat::ToUtf8(c.box);
-    WriteBytes(path, old);
-    AsOrdinaryUser([&] {
-      if (c.lockFolder) {
-        ASSERT_EQ(chmod("bank", 0555), 0);
-      }
-      auto box = Filled(c.box, {kTestedCard, kEditorCard, kTestedCard});
-      EXPECT_EQ(Save(*box), "");
-      EXPECT_TRUE(Notices().empty());
-      const std::string saved = std::string(kTestedBytes) + kEditorBytes + kTestedBytes;
-      EXPECT_EQ(ReadBytes(path), saved);
-
-      auto big = Filled(c.box, std::vector<Fields>(200, kTestedCard));
-      {
-        FileSizeLimit full(4096);
-        ASSERT_TRUE(full.Ok());
-        EXPECT_EQ(Save(*big), "Index.SaveIndex() failed! index = " + plat::ToUtf8(c.box) + "\n");
-      }
-      EXPECT_EQ(Notices().size(), 1u);
-      EXPECT_EQ(ReadBytes(path), saved);
-      EXPECT_EQ(Entries("bank"), std::vector<std::string>{plat::ToUtf8(c.box)});
-      if (c.lockFolder) {
-        ASSERT_EQ(chmod("bank", 0755), 0);
-      }
-    });
-    ASSERT_EQ(unlink(path.c_str()), 0);
+    WriteBytes("bank/c.qel2013", old);
+    auto box = Load(u"c.qel2013");
+    c.change();
+    const std::string theirs = ReadBytes("bank/c.qel2013");
+    for (int save = 0; save < 2; ++save) {
+      AddQuietly(*box, kEditorCard);
+      EXPECT_EQ(Save(*box), "Index.SaveIndex() failed! index = c.qel2013\n");
+      EXPECT_EQ(Notices(),
+                std::vector<std::string>{"serious: Die Kartei c konnte nicht gespeichert werden."});
+    }
+    EXPECT_EQ(ReadBytes("bank/c.qel2013"), theirs);
+    auto again = Load(u"c.qel2013");
+    AddQuietly(*again, kEditorCard);
+    EXPECT_EQ(Save(*again), "");
+    EXPECT_TRUE(Notices().empty());
+    EXPECT_EQ(ReadBytes("bank/c.qel2013"), theirs + kEditorBytes);
+    EXPECT_EQ(Entries("bank").size(), 1u);
+    ASSERT_EQ(unlink("bank/c.qel2013"), 0);
   }
 }
 
-// A missing file is made anew by the next save, as for a box whose file was removed.
+// A box file that goes on and on (a sparse file: every 0 byte ends a line; a line that
+// never ends) is read no further than a bound of cards and of bytes: loading ends with
+// the failure line and no save replaces the file. A file within both loads whole.
+TEST_F(Box, LoadingStopsAtTheBoundsOfWhatABoxCanHold) {
+  const std::string two = std::string(kEditorBytes) + kTestedBytes;
+  struct Case {
+    const char* name;
+    int32_t maxCards;
+    uint64_t maxBytes;
+    bool whole;
+  };
+  const Case cases[] = {
+      {"as many cards as the bound", 2, two.size(), true},
+      {"one card more than the bound", 1, two.size(), false},
+      {"one byte more than the bound", 2, two.size() - 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes("bank/b.qel2013", two);
+    classIndex::Create();
+    auto box = indexList.Last();
+    box->BasicData(u"b.qel2013");
+    testing::internal::CaptureStdout();
+    box->LoadWithin(c.maxCards, c.maxBytes);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.ends_with("Index.LoadIndex() failed! index = b.qel2013\n"), !c.whole);
+    EXPECT_EQ(Save(*box).empty(), c.whole);
+    EXPECT_EQ(Notices().size(), c.whole ? 0u : 1u);
+    EXPECT_EQ(ReadBytes("bank/b.qel2013"), two);
+  }
+  {
+    SCOPED_TRACE("a sparse file of 2 GiB");
+    const int fd = open("bank/s.qel2013", O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, 2LL * 1024 * 1024 * 1024), 0);
+    close(fd);
+    classIndex::Create();
+    auto box = indexList.Last();
+    box->BasicData(u"s.qel2013");
+    testing::internal::CaptureStdout();
+    box->LoadWithin(1000, kMaxBoxBytes);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(box->indexFlashCardList.Count(), 1000);
+    EXPECT_TRUE(printed.ends_with("\nIndex.LoadIndex() failed! index = s.qel2013\n"));
+    EXPECT_EQ(Save(*box), "Index.SaveIndex() failed! index = s.qel2013\n");
+    EXPECT_EQ(Notices().size(), 1u);
+    struct stat st;
+    ASSERT_EQ(stat("bank/s.qel2013", &st), 0);
+    EXPECT_EQ(st.st_size, 2LL * 1024 * 1024 * 1024);
+  }
+}
+
+// A missing file is made anew by the next save, as is one removed after loading; one
+// that another program made meanwhile is not saved over.
 TEST_F(Box, AMissingFileIsCreatedByTheNextSave) {
   auto box = Load(u"gone.qel2013");
-  testing::internal::CaptureStdout();
-  box->AddFlashCard(MakeCard(kEditorCard));
-  testing::internal::GetCapturedStdout();
+  AddQuietly(*box, kEditorCard);
   EXPECT_EQ(Save(*box), "");
   EXPECT_TRUE(Notices().empty());
   EXPECT_EQ(ReadBytes("bank/gone.qel2013"), kEditorBytes);
+  ASSERT_EQ(unlink("bank/gone.qel2013"), 0);
+  AddQuietly(*box, kTestedCard);
+  EXPECT_EQ(Save(*box), "");
+  EXPECT_EQ(ReadBytes("bank/gone.qel2013"), std::string(kEditorBytes) + kTestedBytes);
+
+  auto late = Load(u"late.qel2013");
+  WriteBytes("bank/late.qel2013", kTestedBytes);
+  AddQuietly(*late, kEditorCard);
+  EXPECT_EQ(Save(*late), "Index.SaveIndex() failed! index = late.qel2013\n");
+  EXPECT_EQ(Notices().size(), 1u);
+  EXPECT_EQ(ReadBytes("bank/late.qel2013"), kTestedBytes);
 }
 
 // A read error part-way: the cards read so far stay in memory, and no save of that box
@@ -405,9 +504,7 @@ TEST_F(Box, AReadErrorPartWayKeepsTheFileFromEverySave) {
     // The editor adds a card and saves, twice: the file stays byte for byte, and each
     // failed save is shown once.
     for (int save = 0; save < 2; ++save) {
-      testing::internal::CaptureStdout();
-      box->AddFlashCard(MakeCard(kEditorCard));
-      testing::internal::GetCapturedStdout();
+      AddQuietly(*box, kEditorCard);
       EXPECT_EQ(Save(*box), "Index.SaveIndex() failed! index = p.qel2013\n");
       EXPECT_EQ(Notices(), std::vector<std::string>{
                                "serious: Die Kartei p konnte nicht gespeichert werden."});
@@ -432,9 +529,7 @@ TEST_F(Box, AFileThatCannotBeOpenedForReadingIsNeverSavedOver) {
     std::string printed;
     auto box = Load(u"w.qel2013", &printed);
     EXPECT_EQ(printed, "Index.LoadIndex() failed! index = w.qel2013\n");
-    testing::internal::CaptureStdout();
-    box->AddFlashCard(MakeCard(kTestedCard));
-    testing::internal::GetCapturedStdout();
+    AddQuietly(*box, kTestedCard);
     EXPECT_EQ(Save(*box), "Index.SaveIndex() failed! index = w.qel2013\n");
     EXPECT_EQ(Notices(),
               std::vector<std::string>{"serious: Die Kartei w konnte nicht gespeichert werden."});

@@ -1,10 +1,13 @@
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -133,19 +136,24 @@ TEST(ReplaceFile, SavesCutShortLeaveOneTemporaryFileThatTheNextSaveRemoves) {
 }
 
 // The temporary name taken by what the program did not leave there: it stays as it is,
-// and the file is written in place.
+// and the save goes through a name of its own, which it removes.
+// The temporary name of file in the current folder: the one entry an interrupted save
+// leaves beside it, removed again. Empty when it cannot be found.
+std::string TemporaryNameOf(const std::string& file) {
+  const ChildOutcome child = RunInChild([&](int) {
+    plat::StreamPtr s = plat::ReplaceFile(plat::FromUtf8(file));
+    raise(SIGKILL);
+  });
+  const std::vector<std::string> left = Besides(file);
+  if (!child.Killed() || left.size() != 1 || unlink(left[0].c_str()) != 0) return {};
+  return left[0];
+}
+
 TEST(ReplaceFile, WhatStandsUnderTheTemporaryNameAndIsNotOursStays) {
   TempDir dir;
-  // Where the temporary name lies: the one entry an interrupted save leaves.
   WriteBytes("a", "old");
-  ASSERT_TRUE(RunInChild([](int) {
-                plat::StreamPtr s = plat::ReplaceFile(u"a");
-                raise(SIGKILL);
-              }).Killed());
-  const std::vector<std::string> left = Besides("a");
-  ASSERT_EQ(left.size(), 1u);
-  const std::string temp = left[0];
-  ASSERT_EQ(unlink(temp.c_str()), 0);
+  const std::string temp = TemporaryNameOf("a");
+  ASSERT_FALSE(temp.empty());
   WriteBytes("elsewhere", "mine");
 
   struct Case {
@@ -178,6 +186,9 @@ TEST(ReplaceFile, WhatStandsUnderTheTemporaryNameAndIsNotOursStays) {
     EXPECT_TRUE(SaveOneLine(u"a", plat::FromUtf8(c.name)));
     EXPECT_EQ(ReadBytes("a"), std::string(c.name) + "\r\n");
     c.check();
+    auto entries = Entries(".");
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{temp, "a", "elsewhere"}));
     ASSERT_EQ(std::filesystem::remove_all(temp), c.name == std::string("a folder") ? 2u : 1u);
   }
 }
@@ -194,11 +205,11 @@ TEST(ReplaceFile, ASecondSaveWhileOneRunsIsRefused) {
   EXPECT_EQ(Entries("."), std::vector<std::string>{"a"});
 }
 
-// A name too long for the temporary name beside it: written in place, every write
-// checked; a failed or dropped write puts the old content back.
-TEST(ReplaceFile, InPlaceWhereTheTemporaryNameIsTooLong) {
+// A box name as long as a name can be: the temporary name beside it is shortened to
+// fit, stays hidden and its own, and a save cut short leaves one that the next removes.
+TEST(ReplaceFile, ANameAtTheLengthLimitGetsAShortenedTemporaryName) {
   TempDir dir;
-  const std::string name(255, 'n');
+  const std::string name = std::string(240, 'n') + "\xC3\xA4\xC3\xA4\xC3\xA4" + ".qel2013";  // 254
   const std::u16string path = plat::FromUtf8(name);
   const std::string old(3000, 'o');
   WriteBytes(name, old);
@@ -209,22 +220,140 @@ TEST(ReplaceFile, InPlaceWhereTheTemporaryNameIsTooLong) {
     ASSERT_TRUE(full.Ok());
     plat::StreamPtr s = plat::ReplaceFile(path);
     ASSERT_TRUE(s);
+    const std::vector<std::string> temp = Besides(name);
+    ASSERT_EQ(temp.size(), 1u);
+    EXPECT_LE(temp[0].size(), 255u);
+    EXPECT_EQ(temp[0][0], '.');
+    EXPECT_TRUE(temp[0].ends_with(".tmp")) << temp[0];
+    EXPECT_EQ(plat::FromUtf8(temp[0]).find(u'\uFFFD'), std::u16string::npos) << "a cut character";
     WriteThrough(*s, 20000);
     EXPECT_FALSE(s->Close());
     EXPECT_TRUE(s->Failed());
   }
   EXPECT_EQ(ReadBytes(name), old);
-  {
-    SCOPED_TRACE("dropped without Close");
-    plat::StreamPtr s = plat::ReplaceFile(path);
-    ASSERT_TRUE(s);
-    WriteThrough(*s, 20000);
-  }
-  EXPECT_EQ(ReadBytes(name), old);
+  ASSERT_TRUE(RunInChild([&](int) {
+                plat::StreamPtr s = plat::ReplaceFile(path);
+                if (s) WriteThrough(*s, 20000);
+                raise(SIGKILL);
+              }).Killed());
+  EXPECT_EQ(Besides(name).size(), 1u);
   EXPECT_TRUE(SaveOneLine(path, u"kurz"));
   EXPECT_EQ(ReadBytes(name), "kurz\r\n");
   EXPECT_EQ(ModeOf(name.c_str()), 0640u);
   EXPECT_EQ(Entries("."), std::vector<std::string>{name});
+}
+
+// Nothing is ever written over the file itself: where no temporary file can be made
+// beside it, the replacement is refused and the file stays byte for byte.
+TEST(ReplaceFile, RefusedWhereNoTemporaryFileCanBeMade) {
+  TempDir dir;
+  ASSERT_EQ(mkdir("bank", 0777), 0);
+  WriteBytes("bank/a.qel2013", "old\r\n");
+  AsOrdinaryUser([] {
+    ASSERT_EQ(chmod("bank", 0555), 0);
+    EXPECT_FALSE(plat::ReplaceFile(u"bank/a.qel2013"));
+    EXPECT_EQ(ReadBytes("bank/a.qel2013"), "old\r\n");
+    EXPECT_EQ(Entries("bank"), std::vector<std::string>{"a.qel2013"});
+    ASSERT_EQ(chmod("bank", 0755), 0);
+  });
+}
+
+// Nobody else can read a private file through its temporary file, not even in the
+// moment after it is made: another user trying to open it all the time never can.
+TEST(ReplaceFile, APrivateFileCannotBeReadThroughItsTemporaryFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  TempDir dir;
+  ASSERT_EQ(chmod(".", 0777), 0);
+  WriteBytes("a", "secret\r\n");
+  ASSERT_EQ(chmod("a", 0600), 0);
+  const std::string temp = TemporaryNameOf("a");
+  ASSERT_FALSE(temp.empty());
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t spy = fork();
+  ASSERT_GE(spy, 0);
+  if (spy == 0) {
+    if (setgid(kOrdinaryGroup) != 0 || setuid(kOrdinaryUser) != 0) _exit(2);
+    close(ready[0]);
+    if (write(ready[1], "r", 1) != 1) _exit(2);
+    for (;;) {
+      const int fd = open(temp.c_str(), O_RDONLY);
+      if (fd >= 0) _exit(1);
+    }
+  }
+  close(ready[1]);
+  char r;
+  ASSERT_EQ(read(ready[0], &r, 1), 1);
+  close(ready[0]);
+  for (int save = 0; save < 300; ++save) {
+    if (!SaveOneLine(u"a", u"secret")) break;
+  }
+  int status = 0;
+  const bool stillTrying = waitpid(spy, &status, WNOHANG) == 0;
+  kill(spy, SIGKILL);
+  waitpid(spy, &status, 0);
+  EXPECT_TRUE(stillTrying) << "another user opened the temporary file";
+  EXPECT_EQ(ModeOf("a"), 0600u);
+}
+
+// A file that another program changed since it was read or last written is not
+// replaced: refused at once, or at Close() when the change comes while writing.
+TEST(ReplaceFile, AFileChangedSinceItsStampIsNotReplaced) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"another file in its place", [] { WriteBytes("other", "theirs\r\n"); ASSERT_EQ(rename("other", "a"), 0); }},
+      {"longer", [] { std::ofstream("a", std::ios::app) << "more\r\n"; }},
+      {"the same size, written later", [] {
+         WriteBytes("a", "OLD\r\n");
+         struct timespec later[2] = {{0, UTIME_OMIT}, {2000000000, 0}};
+         ASSERT_EQ(utimensat(AT_FDCWD, "a", later, 0), 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const bool whileWriting : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (whileWriting ? ", while writing" : ", before"));
+      WriteBytes("a", "old\r\n");
+      plat::StreamPtr read = plat::ReadFile(u"a");
+      ASSERT_TRUE(read);
+      const plat::TFileStamp stamp = read->Stamp();
+      read->Close();
+      ASSERT_TRUE(stamp.exists);
+      plat::StreamPtr s;
+      if (whileWriting) {
+        s = plat::ReplaceFile(u"a", &stamp);
+        ASSERT_TRUE(s);
+        s->WriteLine(u"mine");
+      }
+      c.change();
+      const std::string theirs = ReadBytes("a");
+      if (whileWriting) {
+        EXPECT_FALSE(s->Close());
+      } else {
+        EXPECT_FALSE(plat::ReplaceFile(u"a", &stamp));
+      }
+      EXPECT_EQ(ReadBytes("a"), theirs);
+      EXPECT_EQ(Besides("a").size(), 0u);
+    }
+  }
+  // Unchanged, the stamp of the file read lets the save through, and the stamp of the
+  // new file lets the next one through; a file removed meanwhile is made anew, since
+  // that loses nothing of anyone's.
+  WriteBytes("a", "old\r\n");
+  plat::TFileStamp stamp = plat::ReadFile(u"a")->Stamp();
+  for (const char16_t* line : {u"eins", u"zwei", u"drei"}) {
+    if (line == std::u16string_view(u"drei")) ASSERT_EQ(unlink("a"), 0);
+    plat::StreamPtr s = plat::ReplaceFile(u"a", &stamp);
+    ASSERT_TRUE(s);
+    s->WriteLine(line);
+    ASSERT_TRUE(s->Close());
+    stamp = s->Stamp();
+    EXPECT_EQ(stamp, plat::ReadFile(u"a")->Stamp());
+  }
+  EXPECT_EQ(ReadBytes("a"), "drei\r\n");
 }
 
 TEST(ReplaceFile, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {

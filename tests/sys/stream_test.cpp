@@ -112,6 +112,35 @@ TEST(Streams, AReadErrorEndsTheStreamAndIsReported) {
   EXPECT_EQ(s->ReadLine(), u"");
 }
 
+// A bound on the bytes read: a file that ends at it reads whole; one that goes past
+// it, even in one endless line, stops there as a failed read.
+TEST(Streams, ReadingStopsAtItsByteBound) {
+  TempDir dir;
+  WriteBytes("lines", "ab\ncd\n");
+  WriteBytes("endless", std::string(300000, 'x'));
+  struct Case {
+    const char* name;
+    const char* file;
+    uint64_t bound;
+    bool failed;
+  };
+  const Case cases[] = {
+      {"ends at the bound", "lines", 6, false},
+      {"one byte past the bound", "lines", 5, true},
+      {"a line longer than the bound", "endless", 100000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::StreamPtr s = plat::ReadFile(plat::FromUtf8(c.file));
+    ASSERT_TRUE(s);
+    s->LimitBytes(c.bound);
+    std::size_t chars = 0;
+    for (const std::u16string& line : AllLines(*s)) chars += line.size();
+    EXPECT_EQ(s->Failed(), c.failed);
+    EXPECT_LE(chars, c.bound);
+  }
+}
+
 TEST(Streams, WriteFileWritesLowBytesAndCutsTheOldFile) {
   TempDir dir;
   WriteBytes("f", "a much longer earlier content\r\n");

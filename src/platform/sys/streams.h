@@ -15,6 +15,9 @@ namespace sys {
 // no path can carry.
 bool PathBytes(std::u16string_view path, std::string& out);
 
+// True for the names that are no file: "incbin::" and "http::" ones.
+bool IsSpecial(std::u16string_view path);
+
 // A read stream over a source of bytes with the 8-bit line rules. Sources either fill
 // the stream's own buffer (files, sockets) or lend it their bytes at once (built-ins).
 class ReadStream : public plat::TStream {
@@ -26,6 +29,7 @@ class ReadStream : public plat::TStream {
   bool Eof() override;
   bool Failed() const override { return readFailed_ || writeFailed_; }
   bool Close() override;
+  void LimitBytes(uint64_t maxBytes) override { byteLimit_ = maxBytes; }
 
  protected:
   ReadStream() = default;
@@ -40,6 +44,8 @@ class ReadStream : public plat::TStream {
 
  private:
   bool Refill();
+  // Fill within the byte limit: -1 once the source would give more than it allows.
+  long FillWithin(uint8_t* buffer, std::size_t size);
 
   static constexpr std::size_t kBufferSize = 64 * 1024;
   std::unique_ptr<uint8_t[]> buffer_;
@@ -47,6 +53,8 @@ class ReadStream : public plat::TStream {
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
   std::size_t lineLimit_ = 0;  // 0: lines of any length
+  uint64_t byteLimit_ = 0;     // 0: any number of bytes
+  uint64_t bytesFilled_ = 0;
   bool lent_ = false;
   bool atEnd_ = false;
   bool readFailed_ = false;
@@ -58,8 +66,9 @@ class ReadStream : public plat::TStream {
 // for data; the end comes when the source has no byte left (a socket: once closed).
 class FdReadStream : public ReadStream {
  public:
-  explicit FdReadStream(int fd) : fd_(fd) {}
+  explicit FdReadStream(int fd, const plat::TFileStamp& stamp = {}) : fd_(fd), stamp_(stamp) {}
   ~FdReadStream() override;
+  plat::TFileStamp Stamp() const override { return stamp_; }
 
  protected:
   long Fill(uint8_t* buffer, std::size_t size) override;
@@ -68,7 +77,46 @@ class FdReadStream : public ReadStream {
 
  private:
   int fd_;
+  plat::TFileStamp stamp_;
 };
+
+// Writes through a buffer to an open file, which it closes; the first failed write
+// marks the stream and ends writing.
+class FileWriteStream : public plat::TStream {
+ public:
+  explicit FileWriteStream(int fd);
+  ~FileWriteStream() override;
+
+  std::u16string ReadLine() override { return {}; }
+  std::size_t Read(void*, std::size_t) override { return 0; }
+  bool Eof() override { return true; }
+  bool Failed() const override { return failed_; }
+  bool WriteLine(std::u16string_view text) override;
+  bool Close() override;
+
+ protected:
+  // Writes out what the buffer holds; false (and the stream failed) when it cannot.
+  bool Flush();
+
+  int fd_;
+  bool failed_ = false;
+
+ private:
+  void Narrow(std::u16string_view text);
+
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
+};
+
+// The stamp of an open file, and of the file at a path (a link followed); a missing
+// one where it cannot be examined.
+plat::TFileStamp StampOf(int fd);
+plat::TFileStamp StampOfPath(const std::string& path);
+
+// Opens path without waiting on a FIFO, then makes the descriptor blocking; -1 when
+// it cannot be opened.
+int OpenNoWait(const std::string& path, int flags, unsigned mode = 0);
 
 // "host/path" (the text after "http::") fetched with HTTP/1.0 from the given port,
 // positioned at the body; null when the host does not resolve or cannot be reached,
