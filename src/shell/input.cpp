@@ -8,7 +8,7 @@ namespace {
 
 bool Accepted(char16_t c, ui::Accept accept) {
   switch (accept) {
-    case ui::Accept::Bytes: return c <= 0xFF;
+    case ui::Accept::CardText: return c >= 32 && c != 127 && c <= 0xFF;
     case ui::Accept::Printable: return c >= 32;
     case ui::Accept::Any: break;
   }
