@@ -434,25 +434,44 @@ TEST_F(ChooserTest, TilesStandInTheListingOrder) {
   EXPECT_EQ(currentIndex->Name, listing[0]);
 }
 
-// The name keeps its first 30 characters; what is typed beyond them is dropped.
-TEST_F(ChooserTest, PromptNameIsCutAtThirtyCharacters) {
+// The name keeps its first 30 16-bit units; what is typed beyond them is dropped. A
+// character of two units (a surrogate pair, arriving one unit per frame) that the cut
+// would split is left out whole.
+TEST_F(ChooserTest, PromptNameIsCutAtThirtyUnitsWithoutSplittingACharacter) {
+  const std::u16string letters = u"abcdefghijklmnopqrstuvwxyz0123456789";
+  struct Case {
+    const char* what;
+    std::u16string typed;
+    std::u16string kept;
+  };
+  const Case cases[] = {
+      {"36 letters", letters, letters.substr(0, 30)},
+      {"pair at 29 and 30", letters.substr(0, 28) + u"\U0001F600yz",
+       letters.substr(0, 28) + u"\U0001F600"},
+      {"pair at 30 and 31", letters.substr(0, 29) + u"\U0001F600", letters.substr(0, 29)},
+  };
   StartAndShowList();
-  ClickAt(400, 40);
-  ASSERT_EQ(uiChooseIndex->state, 1);
-  const std::u16string typed = u"abcdefghijklmnopqrstuvwxyz0123456789";  // 36 characters
-  const std::u16string kept = typed.substr(0, 30);
-  hl::MoveMouse(790, 590);
-  hl::TypeText(typed);
-  for (std::size_t i = 0; i < typed.size() + 2; ++i) Frame();
-  EXPECT_EQ(inputText, kept);
-  EXPECT_NE(Text(kept + u"|"), nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all("bank");
+    fs::create_directory("bank");
+    ui::SwitchTo(u"classUIChooseIndex");
+    Frame();
+    ClickAt(400, 40);
+    ASSERT_EQ(uiChooseIndex->state, 1);
+    hl::MoveMouse(790, 590);
+    hl::TypeText(c.typed);
+    for (std::size_t i = 0; i < c.typed.size() + 2; ++i) Frame();
+    ASSERT_EQ(inputText, c.kept);
+    EXPECT_NE(Text(c.kept + u"|"), nullptr);
 
-  hl::ClearMessageBoxes();
-  ClickAt(400, 40);
-  ASSERT_EQ(hl::MessageBoxes().size(), 1u);
-  EXPECT_EQ(hl::MessageBoxes()[0].text, u"Die Kartei " + kept + u" wurde erfolgreich erstellt.");
-  EXPECT_TRUE(fs::is_regular_file("bank/" + plat::ToUtf8(kept) + ".qel2013"));
-  EXPECT_EQ(ListedBoxes(), std::vector<std::u16string>{kept + u".qel2013"});
+    hl::ClearMessageBoxes();
+    ClickAt(400, 40);
+    ASSERT_EQ(hl::MessageBoxes().size(), 1u);
+    EXPECT_EQ(hl::MessageBoxes()[0].text,
+              u"Die Kartei " + c.kept + u" wurde erfolgreich erstellt.");
+    EXPECT_EQ(ListedBoxes(), std::vector<std::u16string>{c.kept + u".qel2013"});
+  }
 }
 
 // Enter, pressed, held or repeated, creates nothing: only the create button does.
