@@ -1,5 +1,9 @@
 // The box list and the box chooser: re-reading "bank", the tile grid, scrolling,
 // opening a box, the new-box prompt and its outcomes, quitting.
+#include <sys/stat.h>
+
+#include <utility>
+
 #include "fixture.h"
 #include "screens/index_viewer.h"
 #include "screens/shared.h"
@@ -23,6 +27,16 @@ std::vector<std::u16string> ListedBoxes() {
   }
   plat::CloseDir(dir.get());
   return names;
+}
+
+// Every object below the program folder with its type, links not followed.
+std::vector<std::pair<std::string, fs::file_type>> Tree() {
+  std::vector<std::pair<std::string, fs::file_type>> out;
+  for (const auto& entry : fs::recursive_directory_iterator(".")) {
+    out.emplace_back(entry.path().string(), entry.symlink_status().type());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 std::vector<std::u16string> Listed() {
@@ -352,12 +366,29 @@ TEST_F(ChooserTest, CreateOutcomes) {
     std::string kept = {};  // a box file there before, which must stay byte for byte
   };
   const std::u16string failed = u" nicht erstellt werden. Bitte versuche es erneut.";
+  const std::u16string exists = u"Es existiert bereits eine Kartei mit diesem Namen.";
   const Case cases[] = {
       {"empty name", [] {}, u"", u"Die Kartei  wurde erfolgreich erstellt.", false, -1},
-      {"existing box", [] { WriteFile("bank/Da.qel2013", Cards(2)); }, u"Da",
-       u"Es existiert bereits eine Kartei mit diesem Namen.", true, 1, Cards(2)},
+      {"existing box", [] { WriteFile("bank/Da.qel2013", Cards(2)); }, u"Da", exists, true, 1,
+       Cards(2)},
+      // Whatever stands under the name, nothing is opened and no link is followed.
       {"directory in its place", [] { fs::create_directory("bank/Dir.qel2013"); }, u"Dir",
-       u"Die Kartei Dir" + failed, false, 1},
+       exists, true, 1},
+      {"link that points nowhere",
+       [] {
+         fs::create_directory("elsewhere");
+         fs::create_symlink("../elsewhere/Link.qel2013", "bank/Link.qel2013");
+       },
+       u"Link", exists, true, 1},
+      {"FIFO", [] { ASSERT_EQ(mkfifo("bank/Fifo.qel2013", 0666), 0); }, u"Fifo", exists, true,
+       1},
+      {"device",
+       [] {
+         struct stat null;
+         ASSERT_EQ(stat("/dev/null", &null), 0);
+         ASSERT_EQ(mknod("bank/Dev.qel2013", S_IFCHR | 0666, null.st_rdev), 0);
+       },
+       u"Dev", exists, true, 1},
       {"no bank", [] { fs::remove_all("bank"); }, u"Weg", u"Die Kartei Weg" + failed, false, 1},
       {"slash", [] { fs::create_directory("bank/sub"); }, u"sub/x", u"Die Kartei sub/x" + failed,
        false, 1},
@@ -369,9 +400,13 @@ TEST_F(ChooserTest, CreateOutcomes) {
   for (const Case& c : cases) {
     fs::remove_all("bank");
     fs::create_directory("bank");
-    c.setup();
+    ASSERT_NO_FATAL_FAILURE(c.setup()) << c.what;
     Reenter();
+    const auto before = Tree();
     CreateNamed(c.name);
+    if (c.stateAfter == 1) {
+      EXPECT_EQ(Tree(), before) << c.what << ": something was made";
+    }
     ASSERT_EQ(hl::MessageBoxes().size(), 1u) << c.what;
     EXPECT_EQ(hl::MessageBoxes()[0].text, c.message) << c.what;
     EXPECT_EQ(hl::MessageBoxes()[0].serious, c.serious) << c.what;
@@ -385,6 +420,7 @@ TEST_F(ChooserTest, CreateOutcomes) {
   EXPECT_FALSE(fs::exists("bank/sub/x.qel2013"));
   EXPECT_FALSE(fs::exists("x.qel2013"));
   EXPECT_FALSE(fs::exists("bank/a"));
+  EXPECT_TRUE(fs::is_empty("elsewhere"));
 }
 
 TEST_F(ChooserTest, PromptBackButtonReturnsToTheListFromTheTop) {
