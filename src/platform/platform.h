@@ -133,6 +133,7 @@ std::u16string CurrentTime();  // local "%H:%M:%S"
 int FileType(std::u16string_view path);      // 0 nothing or unreadable, 1 file, 2 directory
 int32_t FileTime(std::u16string_view path);  // seconds since 1970 UTC, 0 on failure
 bool CreateDir(std::u16string_view path);
+int CreateNewFile(std::u16string_view path);  // 1 made, -1 name taken, 0 not made
 
 // Registers a built-in file under a name, readable as "incbin::" + name. The bytes
 // must live as long as the program; a name registered twice keeps its first bytes.

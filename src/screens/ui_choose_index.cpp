@@ -150,17 +150,16 @@ void classUIChooseIndex::CreateBox() {
     plat::Notify(failed, false);
   } else {
     const std::u16string path = u"bank/" + inputText + u".qel2013";
-    if (plat::FileType(path) == 1) {
+    // Made only where nothing of that name stands: a link (dangling or not) would lead
+    // outside "bank", and a FIFO or a device would be opened instead of a box made.
+    const int made = plat::FileType(path) == 1 ? -1 : plat::CreateNewFile(path);
+    if (made < 0) {
       plat::Notify(u"Es existiert bereits eine Kartei mit diesem Namen.", true);
+    } else if (made == 0) {
+      plat::Notify(failed, false);
     } else {
-      plat::StreamPtr file = plat::WriteFile(path);
-      // The box counts as created only when its empty file has reached the disk.
-      if (!file || !file->Close()) {
-        plat::Notify(failed, false);
-      } else {
-        plat::Notify(u"Die Kartei " + inputText + u" wurde erfolgreich erstellt.", false);
-        ui::SwitchTo(u"classUIChooseIndex");
-      }
+      plat::Notify(u"Die Kartei " + inputText + u" wurde erfolgreich erstellt.", false);
+      ui::SwitchTo(u"classUIChooseIndex");
     }
   }
   inputText.clear();

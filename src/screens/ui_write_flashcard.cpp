@@ -62,8 +62,10 @@ void classUIWriteFlashCard::UpdateField(int32_t field, std::u16string& text, int
                                         int textX, int textY) {
   if (State == field) {
     ui::DrawSlot(11, cardX, cardY);
-    // A character beyond 255 is refused: the box file keeps only the low byte of each.
-    text = ui::LineInput(text, kFieldLength, ui::Accept::Bytes);
+    // A character beyond 255 is refused, since the box file keeps only the low byte of
+    // each; so is a control character (an Escape tap, a refused Enter), which the field
+    // would not show and a typed answer could never match.
+    text = ui::LineInput(text, kFieldLength, ui::Accept::CardText);
     SetFieldColor();
     classUI::UIDrawText(text + u"|", textX, textY);
   } else {

@@ -8,7 +8,7 @@ namespace {
 
 bool Accepted(char16_t c, ui::Accept accept) {
   switch (accept) {
-    case ui::Accept::Bytes: return c <= 0xFF;
+    case ui::Accept::CardText: return c >= 32 && c != 127 && c <= 0xFF;
     case ui::Accept::Printable: return c >= 32;
     case ui::Accept::Any: break;
   }
@@ -50,7 +50,12 @@ std::u16string LineInput(std::u16string text, int maxLen, Accept accept, char16_
     }
   }
 
-  if (maxLen >= 0 && text.size() > static_cast<std::size_t>(maxLen)) text.resize(maxLen);
+  if (maxLen >= 0 && text.size() > static_cast<std::size_t>(maxLen)) {
+    text.resize(maxLen);
+    // A character of two 16-bit units stays whole or goes: a high surrogate left at the
+    // cut has lost its low one, and a file name would get U+FFFD in its place.
+    if (!text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF) text.pop_back();
+  }
   return text;
 }
 

@@ -97,7 +97,7 @@ void SelectFont(int slot);
 // Which typed characters a text field takes; Backspace always deletes.
 enum class Accept {
   Any,        // every character but 0, control characters included
-  Bytes,      // 1 to 255: what an 8-bit line of a box file keeps as it is
+  CardText,   // 32 to 126 and 128 to 255: what a card keeps visibly in its 8-bit line
   Printable,  // 32 and above: no control character
 };
 // One step of classUI::GetInput for a field that refuses some characters: a refused

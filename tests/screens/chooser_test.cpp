@@ -1,5 +1,9 @@
 // The box list and the box chooser: re-reading "bank", the tile grid, scrolling,
 // opening a box, the new-box prompt and its outcomes, quitting.
+#include <sys/stat.h>
+
+#include <utility>
+
 #include "fixture.h"
 #include "screens/index_viewer.h"
 #include "screens/shared.h"
@@ -23,6 +27,16 @@ std::vector<std::u16string> ListedBoxes() {
   }
   plat::CloseDir(dir.get());
   return names;
+}
+
+// Every object below the program folder with its type, links not followed.
+std::vector<std::pair<std::string, fs::file_type>> Tree() {
+  std::vector<std::pair<std::string, fs::file_type>> out;
+  for (const auto& entry : fs::recursive_directory_iterator(".")) {
+    out.emplace_back(entry.path().string(), entry.symlink_status().type());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 std::vector<std::u16string> Listed() {
@@ -352,12 +366,29 @@ TEST_F(ChooserTest, CreateOutcomes) {
     std::string kept = {};  // a box file there before, which must stay byte for byte
   };
   const std::u16string failed = u" nicht erstellt werden. Bitte versuche es erneut.";
+  const std::u16string exists = u"Es existiert bereits eine Kartei mit diesem Namen.";
   const Case cases[] = {
       {"empty name", [] {}, u"", u"Die Kartei  wurde erfolgreich erstellt.", false, -1},
-      {"existing box", [] { WriteFile("bank/Da.qel2013", Cards(2)); }, u"Da",
-       u"Es existiert bereits eine Kartei mit diesem Namen.", true, 1, Cards(2)},
+      {"existing box", [] { WriteFile("bank/Da.qel2013", Cards(2)); }, u"Da", exists, true, 1,
+       Cards(2)},
+      // Whatever stands under the name, nothing is opened and no link is followed.
       {"directory in its place", [] { fs::create_directory("bank/Dir.qel2013"); }, u"Dir",
-       u"Die Kartei Dir" + failed, false, 1},
+       exists, true, 1},
+      {"link that points nowhere",
+       [] {
+         fs::create_directory("elsewhere");
+         fs::create_symlink("../elsewhere/Link.qel2013", "bank/Link.qel2013");
+       },
+       u"Link", exists, true, 1},
+      {"FIFO", [] { ASSERT_EQ(mkfifo("bank/Fifo.qel2013", 0666), 0); }, u"Fifo", exists, true,
+       1},
+      {"device",
+       [] {
+         struct stat null;
+         ASSERT_EQ(stat("/dev/null", &null), 0);
+         ASSERT_EQ(mknod("bank/Dev.qel2013", S_IFCHR | 0666, null.st_rdev), 0);
+       },
+       u"Dev", exists, true, 1},
       {"no bank", [] { fs::remove_all("bank"); }, u"Weg", u"Die Kartei Weg" + failed, false, 1},
       {"slash", [] { fs::create_directory("bank/sub"); }, u"sub/x", u"Die Kartei sub/x" + failed,
        false, 1},
@@ -369,9 +400,13 @@ TEST_F(ChooserTest, CreateOutcomes) {
   for (const Case& c : cases) {
     fs::remove_all("bank");
     fs::create_directory("bank");
-    c.setup();
+    ASSERT_NO_FATAL_FAILURE(c.setup()) << c.what;
     Reenter();
+    const auto before = Tree();
     CreateNamed(c.name);
+    if (c.stateAfter == 1) {
+      EXPECT_EQ(Tree(), before) << c.what << ": something was made";
+    }
     ASSERT_EQ(hl::MessageBoxes().size(), 1u) << c.what;
     EXPECT_EQ(hl::MessageBoxes()[0].text, c.message) << c.what;
     EXPECT_EQ(hl::MessageBoxes()[0].serious, c.serious) << c.what;
@@ -385,6 +420,7 @@ TEST_F(ChooserTest, CreateOutcomes) {
   EXPECT_FALSE(fs::exists("bank/sub/x.qel2013"));
   EXPECT_FALSE(fs::exists("x.qel2013"));
   EXPECT_FALSE(fs::exists("bank/a"));
+  EXPECT_TRUE(fs::is_empty("elsewhere"));
 }
 
 TEST_F(ChooserTest, PromptBackButtonReturnsToTheListFromTheTop) {
@@ -434,25 +470,44 @@ TEST_F(ChooserTest, TilesStandInTheListingOrder) {
   EXPECT_EQ(currentIndex->Name, listing[0]);
 }
 
-// The name keeps its first 30 characters; what is typed beyond them is dropped.
-TEST_F(ChooserTest, PromptNameIsCutAtThirtyCharacters) {
+// The name keeps its first 30 16-bit units; what is typed beyond them is dropped. A
+// character of two units (a surrogate pair, arriving one unit per frame) that the cut
+// would split is left out whole.
+TEST_F(ChooserTest, PromptNameIsCutAtThirtyUnitsWithoutSplittingACharacter) {
+  const std::u16string letters = u"abcdefghijklmnopqrstuvwxyz0123456789";
+  struct Case {
+    const char* what;
+    std::u16string typed;
+    std::u16string kept;
+  };
+  const Case cases[] = {
+      {"36 letters", letters, letters.substr(0, 30)},
+      {"pair at 29 and 30", letters.substr(0, 28) + u"\U0001F600yz",
+       letters.substr(0, 28) + u"\U0001F600"},
+      {"pair at 30 and 31", letters.substr(0, 29) + u"\U0001F600", letters.substr(0, 29)},
+  };
   StartAndShowList();
-  ClickAt(400, 40);
-  ASSERT_EQ(uiChooseIndex->state, 1);
-  const std::u16string typed = u"abcdefghijklmnopqrstuvwxyz0123456789";  // 36 characters
-  const std::u16string kept = typed.substr(0, 30);
-  hl::MoveMouse(790, 590);
-  hl::TypeText(typed);
-  for (std::size_t i = 0; i < typed.size() + 2; ++i) Frame();
-  EXPECT_EQ(inputText, kept);
-  EXPECT_NE(Text(kept + u"|"), nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all("bank");
+    fs::create_directory("bank");
+    ui::SwitchTo(u"classUIChooseIndex");
+    Frame();
+    ClickAt(400, 40);
+    ASSERT_EQ(uiChooseIndex->state, 1);
+    hl::MoveMouse(790, 590);
+    hl::TypeText(c.typed);
+    for (std::size_t i = 0; i < c.typed.size() + 2; ++i) Frame();
+    ASSERT_EQ(inputText, c.kept);
+    EXPECT_NE(Text(c.kept + u"|"), nullptr);
 
-  hl::ClearMessageBoxes();
-  ClickAt(400, 40);
-  ASSERT_EQ(hl::MessageBoxes().size(), 1u);
-  EXPECT_EQ(hl::MessageBoxes()[0].text, u"Die Kartei " + kept + u" wurde erfolgreich erstellt.");
-  EXPECT_TRUE(fs::is_regular_file("bank/" + plat::ToUtf8(kept) + ".qel2013"));
-  EXPECT_EQ(ListedBoxes(), std::vector<std::u16string>{kept + u".qel2013"});
+    hl::ClearMessageBoxes();
+    ClickAt(400, 40);
+    ASSERT_EQ(hl::MessageBoxes().size(), 1u);
+    EXPECT_EQ(hl::MessageBoxes()[0].text,
+              u"Die Kartei " + c.kept + u" wurde erfolgreich erstellt.");
+    EXPECT_EQ(ListedBoxes(), std::vector<std::u16string>{c.kept + u".qel2013"});
+  }
 }
 
 // Enter, pressed, held or repeated, creates nothing: only the create button does.

@@ -111,6 +111,9 @@ TEST(GetInput, TakesOneCharacterPerCallControlCharactersIncluded) {
 TEST(GetInput, CutsAtMaxLen) {
   RunFrames(u"abc", 3, {{.type = u"d", .expect = u"abc"}});
   RunFrames(u"abcdef", 3, {{.expect = u"abc"}});
+  // A surrogate pair that the cut would split goes whole.
+  RunFrames(u"ab\U0001F600", 3, {{.expect = u"ab"}});
+  RunFrames(u"a\U0001F600b", 3, {{.expect = u"a\U0001F600"}});
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // What each text field takes of the typed characters: the card editor only what a box
-// file keeps as it is, the new-box prompt and the written test no control character;
-// and when Enter answers a written test card.
+// file keeps as it is and shows, the new-box prompt and the written test no control
+// character; and when Enter answers a written test card.
 #include "fixture.h"
 #include "screens/shared.h"
 #include "screens/ui_choose_index.h"
@@ -47,8 +47,9 @@ class TypedInputTest : public ScreenTest {
 };
 
 // Characters beyond 255 would be stored as their low byte and read back as something
-// else: the editor never takes them, so the field shows what the file will hold.
-TEST_F(TypedInputTest, TheEditorTakesOnlyCharactersABoxFileKeeps) {
+// else, and control characters would sit unseen in the word: the editor never takes
+// them, so the field shows what the file will hold.
+TEST_F(TypedInputTest, TheEditorTakesOnlyCharactersABoxFileKeepsVisibly) {
   struct Case {
     std::u16string typed;
     std::u16string shown;
@@ -59,6 +60,9 @@ TEST_F(TypedInputTest, TheEditorTakesOnlyCharactersABoxFileKeeps) {
       {u"čaj", u"aj", "aj"},
       {u"Größe", u"Größe", "Gr\xf6\xdf" "e"},
       {u"\u00ff\u0100\u00a0!", u"\u00ff\u00a0!", "\xff\xa0!"},
+      // Escape, Enter, Tab, line feed, 1 and 31 (the ends of the control range), 127.
+      {u"H\x1b" u"a\r\tu\x01s\x1f\x7f\n", u"Haus", "Haus"},
+      {u"~\x7f\x80\x9f", u"~\x80\x9f", "~\x80\x9f"},
   };
   hl::SetDateTime(u"05 Mar 2013", u"14:30:00");
   ASSERT_NO_FATAL_FAILURE(OpenFromChooser(kBoxPath, ""));

@@ -160,9 +160,6 @@ TEST_F(EditorTest, SaveAppendsTheCardAndRewritesTheBoxFile) {
       // An empty question is allowed; umlauts are kept in their low byte.
       {u"", u"Lösung", true, NewCard("L\xF6sung", ""),
        "BasicData = 05 Mar 2013-14:30:00| d_1=Lösung d_2=\n"},
-      // A line feed would split the record; the box file gets a blank in its place.
-      {u"a\nb", u"c", false, NewCard("c", "a b"),
-       "BasicData = 05 Mar 2013-14:30:00| d_1=c d_2=a\nb\n"},
   };
   Enter();
   for (const Case& c : cases) {
@@ -211,15 +208,14 @@ TEST_F(EditorTest, NextCardGoesAfterTheOnesSavedBefore) {
 TEST_F(EditorTest, BlankSolutionRefusesTheSave) {
   Enter();
   TypeInto(kLeftX, u"Hund");
-  TypeInto(kRightX, u" \t");
+  TypeInto(kRightX, u"  ");
   const std::string before = ReadBytes(kBoxPath);
 
-  // Enter uses up its key hit; its character 13 reaches the active field, which stays
-  // blank.
+  // Enter uses up its key hit; its character 13 goes nowhere.
   PressEnter();
   Frame();
   hl::ReleaseKey(plat::kKeyEnter);
-  EXPECT_EQ(uiWriteFlashCard->inputField2, u" \t\r");
+  EXPECT_EQ(uiWriteFlashCard->inputField2, u"  ");
   Frame();
   EXPECT_EQ(CardCount(), 1);
 
@@ -231,13 +227,43 @@ TEST_F(EditorTest, BlankSolutionRefusesTheSave) {
   EXPECT_EQ(uiWriteFlashCard->inputField1, u"Hund");
   EXPECT_EQ(uiWriteFlashCard->State, 2);
 
-  // Held Enter is one hit; its repeats type into the field, one character per frame.
+  // Held Enter is one hit; its repeats, one character per frame, type nothing either.
   PressEnter();
   hl::RepeatKey(plat::kKeyEnter, 13);
   hl::RepeatKey(plat::kKeyEnter, 13);
   for (int i = 0; i < 4; ++i) Frame();
-  EXPECT_EQ(uiWriteFlashCard->inputField2, u" \t\r\r\r\r");
+  EXPECT_EQ(uiWriteFlashCard->inputField2, u"  ");
   EXPECT_EQ(CardCount(), 1);
+}
+
+// Enter, Tab and an Escape tap act through their keys alone: none of their characters
+// enters a word, where it would not show and would stay in the box file (a CR in the
+// question word of a refused Enter, an Escape in the middle of a word).
+TEST_F(EditorTest, KeysThatActTypeNothingIntoTheCard) {
+  Enter();
+  TypeInto(kLeftX, u"Ha");
+  hl::PressKey(plat::kKeyEscape, 27);  // a tap, down for one frame
+  Frame();
+  hl::ReleaseKey(plat::kKeyEscape);
+  hl::TypeText(u"us");
+  Frame();
+  Frame();
+  PressEnter();  // the solution is still blank
+  Frame();
+  hl::ReleaseKey(plat::kKeyEnter);
+  ASSERT_EQ(CardCount(), 1);
+  ASSERT_EQ(uiWriteFlashCard->inputField1, u"Haus");
+
+  PressTab();
+  Frame();
+  hl::ReleaseKey(plat::kKeyTab);
+  ASSERT_EQ(uiWriteFlashCard->State, 2);
+  hl::TypeText(u"house");
+  for (int i = 0; i < 5; ++i) Frame();
+  PressEnter();
+  Frame();
+  hl::ReleaseKey(plat::kKeyEnter);
+  EXPECT_EQ(ReadBytes(kBoxPath), kFirstCard + NewCard("house", "Haus"));
 }
 
 // A field of 15 characters drops the 13 of a refused Enter; once the solution holds

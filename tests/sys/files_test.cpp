@@ -50,6 +50,50 @@ TEST(Files, CreateDir) {
   EXPECT_FALSE(plat::CreateDir(u"missing/bank"));
 }
 
+// A new file is made only where nothing of that name exists in any form: a link is not
+// followed (a dangling one would make its target), and what stands there is not opened.
+TEST(Files, CreateNewFileOnlyWhereNothingOfThatNameExists) {
+  TempDir dir;
+  WriteBytes("file", "x");
+  ASSERT_EQ(mkdir("dir", 0777), 0);
+  ASSERT_EQ(mkdir("elsewhere", 0777), 0);
+  ASSERT_EQ(mkfifo("fifo", 0666), 0);
+  struct stat null;
+  ASSERT_EQ(stat("/dev/null", &null), 0);
+  ASSERT_EQ(mknod("device", S_IFCHR | 0666, null.st_rdev), 0);
+  ASSERT_EQ(symlink("elsewhere/made", "dangling"), 0);
+  ASSERT_EQ(symlink("file", "link"), 0);
+
+  struct Case {
+    std::u16string path;
+    int result;
+  };
+  const Case cases[] = {
+      {u"new", 1},         {u"new", -1},      {u"file", -1},
+      {u"dir", -1},        {u"fifo", -1},     {u"device", -1},
+      {u"dangling", -1},   {u"link", -1},     {u"missing/new", 0},
+      {std::u16string(u"zero\0", 5), 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(plat::CreateNewFile(c.path), c.result) << plat::ToUtf8(c.path);
+  }
+
+  struct stat st;
+  ASSERT_EQ(lstat("new", &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_size, 0);
+  EXPECT_EQ(ReadBytes("file"), "x");
+  ASSERT_EQ(lstat("dangling", &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(lstat("device", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  EXPECT_TRUE(Entries("elsewhere").empty());
+  std::vector<std::string> names = Entries(".");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"dangling", "device", "dir", "elsewhere", "fifo",
+                                             "file", "link", "new"}));
+}
+
 TEST(Files, ListingGivesEveryBareNameAndRoundTripsOddBytes) {
   TempDir dir;
   ASSERT_EQ(mkdir("bank", 0777), 0);

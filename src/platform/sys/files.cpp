@@ -1,6 +1,10 @@
-// File types, times, folders and directory listings.
+// File types, times, folders, new empty files and directory listings.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/platform.h"
 #include "platform/sys/streams.h"
@@ -33,6 +37,23 @@ int32_t FileTime(std::u16string_view path) {
 bool CreateDir(std::u16string_view path) {
   std::string bytes;
   return sys::PathBytes(path, bytes) && mkdir(bytes.c_str(), 0777) == 0;
+}
+
+// A new empty file, only where no object of that name exists: a link, even one that
+// points nowhere, is not followed, and a FIFO, a device or a folder is not opened. It
+// counts as made once it has reached the disk; one that could not get there is removed.
+int CreateNewFile(std::u16string_view path) {
+  std::string bytes;
+  if (!sys::PathBytes(path, bytes)) return 0;
+  int fd;
+  do {
+    fd = open(bytes.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno == EEXIST ? -1 : 0;
+  bool ok = fsync(fd) == 0;
+  if (close(fd) != 0) ok = false;
+  if (!ok) unlink(bytes.c_str());
+  return ok ? 1 : 0;
 }
 
 DirPtr ReadDir(std::u16string_view path) {
