@@ -2,10 +2,11 @@
 
 #include "media/builtin_media.h"
 #include "platform/platform.h"
-#include "screens/index_viewer.h"
 #include "shell/resources.h"
+#include "shell/slots.h"
 #include "shell/ui.h"
 #include "shell/update_check.h"
+#include "store/box_list.h"
 #include "store/flashcard.h"
 #include "store/index.h"
 
@@ -80,7 +81,7 @@ void StartUp() {
   plat::SetMaskColor(255, 0, 255);
   LoadPictures();
   LoadFonts();
-  ui::SelectFont(3);
+  ui::SelectFont(font::kPx16);
 
   classUI::UiInit();
 }

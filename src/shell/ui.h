@@ -21,7 +21,8 @@
 
 // Screens derive from classUI and add their fields, Create, Reset and UpdateRender.
 // classUI itself declares neither Reset nor UpdateRender: the dispatch finds each
-// screen by its class.
+// screen by its class. UiInit, UiResetMenu and UpdateRenderAll know every screen and
+// are defined with the screens (screens/screens.cpp).
 class classUI : public TObject {
  public:
   classUI() = default;
@@ -61,6 +62,15 @@ extern std::shared_ptr<classUIDrawIndex> uiDrawIndex;
 extern std::shared_ptr<classUIViewFlashCard> uiViewFlashCard;
 extern std::shared_ptr<classUITest> uiTest;
 extern std::shared_ptr<classUIChooseIndex> uiChooseIndex;
+
+// The names currentUI takes: each screen's class name.
+namespace screen {
+inline constexpr std::u16string_view kBoxChooser = u"classUIChooseIndex";
+inline constexpr std::u16string_view kMainMenu = u"classUIMain";  // with the box overview
+inline constexpr std::u16string_view kCardEditor = u"classUIWriteFlashCard";
+inline constexpr std::u16string_view kCardList = u"classUIViewFlashCard";
+inline constexpr std::u16string_view kQuiz = u"classUITest";
+}  // namespace screen
 
 // Name of the current screen; it names the box chooser before any code runs.
 extern std::u16string currentUI;

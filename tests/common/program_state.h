@@ -13,11 +13,11 @@
 
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "screens/index_viewer.h"
-#include "screens/shared.h"
+#include "screens/screen_state.h"
 #include "shell/resources.h"
 #include "shell/ui.h"
 #include "shell/update_check.h"
+#include "store/box_list.h"
 #include "store/flashcard.h"
 #include "store/index.h"
 

@@ -1,12 +1,12 @@
 // The frame dispatch, screen resets, the click latch, the hit test and the picture
 // helper.
 #include "fixture.h"
-#include "screens/ui_choose_index.h"
-#include "screens/ui_draw_index.h"
-#include "screens/ui_main.h"
-#include "screens/ui_test.h"
-#include "screens/ui_view_flashcard.h"
-#include "screens/ui_write_flashcard.h"
+#include "screens/box_chooser.h"
+#include "screens/box_overview.h"
+#include "screens/card_editor.h"
+#include "screens/card_list.h"
+#include "screens/main_menu.h"
+#include "screens/quiz.h"
 
 namespace {
 

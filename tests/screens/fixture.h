@@ -19,7 +19,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "screens/shared.h"
+#include "screens/screen_state.h"
 #include "shell/app.h"
 #include "shell/resources.h"
 #include "shell/ui.h"

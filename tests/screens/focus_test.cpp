@@ -5,11 +5,11 @@
 
 #include "fixture.h"
 #include "platform/gfx/gfx.h"
-#include "screens/shared.h"
-#include "screens/ui_choose_index.h"
-#include "screens/ui_draw_index.h"
-#include "screens/ui_test.h"
-#include "screens/ui_view_flashcard.h"
+#include "screens/box_chooser.h"
+#include "screens/box_overview.h"
+#include "screens/card_list.h"
+#include "screens/quiz.h"
+#include "screens/screen_state.h"
 
 namespace {
 

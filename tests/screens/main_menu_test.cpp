@@ -1,10 +1,10 @@
 // The main menu: its four buttons, their hover frames and the switches they make.
 #include "fixture.h"
-#include "screens/shared.h"
-#include "screens/ui_choose_index.h"
-#include "screens/ui_test.h"
-#include "screens/ui_view_flashcard.h"
-#include "screens/ui_write_flashcard.h"
+#include "screens/box_chooser.h"
+#include "screens/card_editor.h"
+#include "screens/card_list.h"
+#include "screens/quiz.h"
+#include "screens/screen_state.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // is told once per failed save, memory keeps the change, and the next save that works
 // writes all of it.
 #include "fixture.h"
-#include "screens/shared.h"
-#include "screens/ui_test.h"
-#include "screens/ui_write_flashcard.h"
+#include "screens/card_editor.h"
+#include "screens/quiz.h"
+#include "screens/screen_state.h"
 #include "store/index.h"
 #include "tests/common/file_size_limit.h"
 

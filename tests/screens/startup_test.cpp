@@ -1,12 +1,12 @@
 // Start-up: the loading frame, the tables, the screens, "bank", and the run-once entry.
 #include "fixture.h"
-#include "screens/index_viewer.h"
-#include "screens/ui_choose_index.h"
-#include "screens/ui_draw_index.h"
-#include "screens/ui_main.h"
-#include "screens/ui_test.h"
-#include "screens/ui_view_flashcard.h"
-#include "screens/ui_write_flashcard.h"
+#include "screens/box_chooser.h"
+#include "screens/box_overview.h"
+#include "screens/card_editor.h"
+#include "screens/card_list.h"
+#include "screens/main_menu.h"
+#include "screens/quiz.h"
+#include "store/box_list.h"
 
 namespace {
 

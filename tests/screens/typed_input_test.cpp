@@ -2,10 +2,10 @@
 // file keeps as it is and shows, the new-box prompt and the written test no control
 // character; and when Enter answers a written test card.
 #include "fixture.h"
-#include "screens/shared.h"
-#include "screens/ui_choose_index.h"
-#include "screens/ui_test.h"
-#include "screens/ui_write_flashcard.h"
+#include "screens/box_chooser.h"
+#include "screens/card_editor.h"
+#include "screens/quiz.h"
+#include "screens/screen_state.h"
 #include "store/index.h"
 
 namespace {

@@ -345,7 +345,9 @@ TEST(ReplaceFile, AFileChangedSinceItsStampIsNotReplaced) {
   WriteBytes("a", "old\r\n");
   plat::TFileStamp stamp = plat::ReadFile(u"a")->Stamp();
   for (const char16_t* line : {u"eins", u"zwei", u"drei"}) {
-    if (line == std::u16string_view(u"drei")) ASSERT_EQ(unlink("a"), 0);
+    if (line == std::u16string_view(u"drei")) {
+      ASSERT_EQ(unlink("a"), 0);
+    }
     plat::StreamPtr s = plat::ReplaceFile(u"a", &stamp);
     ASSERT_TRUE(s);
     s->WriteLine(line);

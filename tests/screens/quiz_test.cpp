@@ -3,8 +3,8 @@
 #include <iterator>
 
 #include "fixture.h"
-#include "screens/shared.h"
-#include "screens/ui_test.h"
+#include "screens/quiz.h"
+#include "screens/screen_state.h"
 #include "store/index.h"
 
 namespace {

@@ -1,7 +1,8 @@
-#include "screens/ui_choose_index.h"
+#include "screens/box_chooser.h"
 
-#include "screens/index_viewer.h"
-#include "screens/shared.h"
+#include "screens/screen_state.h"
+#include "shell/slots.h"
+#include "store/box_list.h"
 
 namespace {
 
@@ -58,9 +59,9 @@ int classUIChooseIndex::UpdateRender() {
 
 void classUIChooseIndex::UpdateList() {
   const int px = positionX, py = positionY;
-  ui::DrawSlot(19, px, py);
-  ui::DrawSlot(23, px + 2, py + 1);
-  ui::DrawSlot(27, px + 350, py + 1);
+  ui::DrawSlot(pic::kListPanel, px, py);
+  ui::DrawSlot(pic::kQuitButton, px + 2, py + 1);
+  ui::DrawSlot(pic::kNewBoxButton, px + 350, py + 1);
 
   if (ui::ButtonHot(px + 350, py + 1)) {
     if (ui::TakeClick()) state = 1;
@@ -79,7 +80,7 @@ void classUIChooseIndex::UpdateList() {
   SetGrey();
   classUI::UIDrawText(u"Karteikästen", 350, 95);
   SetWhite();
-  ui::SelectFont(3);
+  ui::SelectFont(font::kPx16);
 
   UpdateTiles();
   SetWhite();
@@ -96,13 +97,13 @@ void classUIChooseIndex::UpdateTiles() {
     const int y = kScrollStep * ((n + 1) / 2) - menuScrollState + 120;
     if (!(105 < y && y < 580)) return true;
 
-    ui::DrawSlot(28, x, y);
+    ui::DrawSlot(pic::kTile, x, y);
     SetGrey();
     classUI::UIDrawText(Label(entry->Name), x + 15, y + 100);
     SetWhite();
 
     if (!classUI::RectOverlap(plat::MouseX(), plat::MouseY(), x + 5, y + 5, 182, 132)) return true;
-    ui::DrawSlot(29, x, y);
+    ui::DrawSlot(pic::kTileHover, x, y);
     if (!ui::TakeClick()) return true;
     clicked = entry->Name;
     open = true;
@@ -117,28 +118,28 @@ void classUIChooseIndex::OpenBox(const std::u16string& name) {
   currentIndex = indexList.Last();
   currentIndex->BasicData(name);
   currentIndex->LoadIndex();
-  ui::SwitchTo(u"classUIMain");
+  ui::SwitchTo(screen::kMainMenu);
 }
 
 void classUIChooseIndex::UpdatePrompt() {
   const int px = positionX, py = positionY;
-  ui::DrawSlot(9, px + 2, py + 1);
-  ui::DrawSlot(7, px + 350, py + 1);
-  ui::DrawSlot(24, px, py + 200);
+  ui::DrawSlot(pic::kBackButton, px + 2, py + 1);
+  ui::DrawSlot(pic::kCreateButton, px + 350, py + 1);
+  ui::DrawSlot(pic::kInputPanel, px, py + 200);
 
   if (ui::ButtonHot(px + 350, py + 1)) {
     if (ui::TakeClick()) CreateBox();
   } else if (ui::ButtonHot(px + 2, py + 1)) {
-    if (ui::TakeClick()) ui::SwitchTo(u"classUIChooseIndex");
+    if (ui::TakeClick()) ui::SwitchTo(screen::kBoxChooser);
   }
 
-  ui::SelectFont(4);
+  ui::SelectFont(font::kPx22);
   SetGrey();
   classUI::UIDrawText(u"Gebe einen Namen für die neue Kartei ein: ", 100, 250);
   classUI::UIDrawText(inputText + u"|", 115, 280);
   // Control characters still queued (a saved card's Enter, a Tab) stay out of the name.
   inputText = ui::LineInput(inputText, kNameLength, ui::Accept::Printable);
-  ui::SelectFont(3);
+  ui::SelectFont(font::kPx16);
   SetWhite();
 }
 
@@ -159,7 +160,7 @@ void classUIChooseIndex::CreateBox() {
       plat::Notify(failed, false);
     } else {
       plat::Notify(u"Die Kartei " + inputText + u" wurde erfolgreich erstellt.", false);
-      ui::SwitchTo(u"classUIChooseIndex");
+      ui::SwitchTo(screen::kBoxChooser);
     }
   }
   inputText.clear();

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "fixture.h"
-#include "screens/index_viewer.h"
-#include "screens/shared.h"
-#include "screens/ui_choose_index.h"
+#include "screens/box_chooser.h"
+#include "screens/screen_state.h"
+#include "store/box_list.h"
 #include "store/index.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The card list: the counting frame, the table, scrolling with the wheel, the delete
 // icons and the box file rewritten after each deletion.
 #include "fixture.h"
-#include "screens/shared.h"
-#include "screens/ui_view_flashcard.h"
+#include "screens/card_list.h"
+#include "screens/screen_state.h"
 #include "store/index.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "screens/index_viewer.h"
+#include "store/box_list.h"
 
 #include "platform/platform.h"
 

@@ -1,9 +1,9 @@
 // The card editor: its layout and hot areas, field selection by click and Tab, typing,
 // the blank test, and the save that appends a card and rewrites the box file.
 #include "fixture.h"
-#include "screens/shared.h"
-#include "screens/ui_draw_index.h"
-#include "screens/ui_write_flashcard.h"
+#include "screens/box_overview.h"
+#include "screens/card_editor.h"
+#include "screens/screen_state.h"
 #include "store/index.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "screens/shared.h"
+#include "screens/screen_state.h"
 
 std::shared_ptr<classIndex> currentIndex;
 std::u16string inputText;

@@ -1,8 +1,8 @@
 // The box overview: centring, the strip and its height cycle, the large card and its
 // texts, the position marker, and the slides the mouse wheel starts.
 #include "fixture.h"
-#include "screens/shared.h"
-#include "screens/ui_draw_index.h"
+#include "screens/box_overview.h"
+#include "screens/screen_state.h"
 #include "store/index.h"
 
 namespace {

@@ -1,8 +1,9 @@
-#include "screens/ui_view_flashcard.h"
+#include "screens/card_list.h"
 
 #include <algorithm>
 
-#include "screens/shared.h"
+#include "screens/screen_state.h"
+#include "shell/slots.h"
 
 namespace {
 
@@ -25,15 +26,15 @@ bool DrawRow(const classFlashCard& card, int y) {
   classUI::UIDrawText(plat::IntToText(card.rightPoints), 510, y);
   classUI::UIDrawText(plat::IntToText(card.falsePoints), 570, y);
   classUI::UIDrawText(plat::IntToText(card.level) + u"(" + plat::IntToText(card.points) + u")", 615, y);
-  ui::DrawSlot(22, 660, y);
+  ui::DrawSlot(pic::kCross, 660, y);
 
   // The hot areas are 19 rows tall and the rows 17 apart: two may be hot at once,
   // and the cleared latch leaves the lower one's click undone.
   const int mx = plat::MouseX(), my = plat::MouseY();
   if (classUI::RectOverlap(mx, my, 660, y, 20, 20)) {
-    ui::SelectFont(2);
+    ui::SelectFont(font::kPx14);
     classUI::UIDrawText(u"klicken zum löschen", mx, my - 10);
-    ui::SelectFont(4);
+    ui::SelectFont(font::kPx22);
     if (mouseClicked) return true;
   }
   return false;
@@ -51,10 +52,10 @@ int classUIViewFlashCard::Reset() {
 }
 
 int classUIViewFlashCard::UpdateRender() {
-  ui::DrawSlot(9, positionX + 2, positionY + 1);
+  ui::DrawSlot(pic::kBackButton, positionX + 2, positionY + 1);
   // The click is consumed before the rows are handled, so it deletes nothing; the
   // table is still drawn in this frame and the main menu follows in the next.
-  if (ui::ButtonHot(positionX + 2, positionY + 1) && ui::TakeClick()) ui::SwitchTo(u"classUIMain");
+  if (ui::ButtonHot(positionX + 2, positionY + 1) && ui::TakeClick()) ui::SwitchTo(screen::kMainMenu);
 
   if (State == 0) {
     // The frame of the switch only counts; the table shows from the next frame on.
@@ -64,13 +65,13 @@ int classUIViewFlashCard::UpdateRender() {
     return 0;
   }
 
-  ui::DrawSlot(19, positionX, positionY);
+  ui::DrawSlot(pic::kListPanel, positionX, positionY);
   Scroll();
-  for (int x : kSeparatorX) ui::DrawSlot(30, x, 92);
+  for (int x : kSeparatorX) ui::DrawSlot(pic::kColumnLine, x, 92);
   DrawHeader();
   DrawRows();
 
-  ui::SelectFont(3);
+  ui::SelectFont(font::kPx16);
   plat::SetColor(255, 255, 255);
   return 0;
 }
@@ -92,15 +93,15 @@ void classUIViewFlashCard::DrawHeader() {
   plat::SetColor(50, 50, 50);
   classUI::UIDrawText(u"Lösungswort", 20, 95);
   classUI::UIDrawText(u"Fragewort", 270, 95);
-  ui::DrawSlot(21, 510, 95);
-  ui::DrawSlot(22, 560, 95);
+  ui::DrawSlot(pic::kTick, 510, 95);
+  ui::DrawSlot(pic::kCross, 560, 95);
   classUI::UIDrawText(u"Level(Punkte)", 610, 95);
 }
 
 void classUIViewFlashCard::DrawRows() {
   TList<classFlashCard>* cards = OpenCards();
   if (!cards) return;
-  ui::SelectFont(4);
+  ui::SelectFont(font::kPx22);
   plat::SetColor(240, 240, 255);
 
   // Card n stands at n * 17 - offset + 100 and is shown inside the band: only the cards

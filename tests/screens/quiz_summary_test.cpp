@@ -1,8 +1,8 @@
 // The test's clock and its summary: ticks, the table with its wheel, the totals, the
 // percentage and the way back.
 #include "fixture.h"
-#include "screens/shared.h"
-#include "screens/ui_test.h"
+#include "screens/quiz.h"
+#include "screens/screen_state.h"
 
 namespace {
 

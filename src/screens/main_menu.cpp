@@ -1,19 +1,23 @@
-#include "screens/ui_main.h"
+// The main menu: the buttons to the card editor, the card list, the quiz and back to
+// the box chooser, above the box overview.
+#include "screens/main_menu.h"
+
+#include "shell/slots.h"
 
 namespace {
 
 struct MenuButton {
   int slot;
   int x, y;
-  const char16_t* target;
+  std::u16string_view target;
 };
 
 // In drawing and testing order.
 constexpr MenuButton kButtons[] = {
-    {2, 249, 1, u"classUIWriteFlashCard"},
-    {3, 350, 1, u"classUIViewFlashCard"},
-    {4, 451, 1, u"classUITest"},
-    {9, 2, 1, u"classUIChooseIndex"},
+    {pic::kEditorButton, 249, 1, screen::kCardEditor},
+    {pic::kListButton, 350, 1, screen::kCardList},
+    {pic::kQuizButton, 451, 1, screen::kQuiz},
+    {pic::kBackButton, 2, 1, screen::kBoxChooser},
 };
 
 }  // namespace

@@ -1,9 +1,10 @@
-#include "screens/ui_draw_index.h"
+#include "screens/box_overview.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "screens/shared.h"
+#include "screens/screen_state.h"
+#include "shell/slots.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ void classUIDrawIndex::DrawStrip(int32_t n) {
   const int32_t last = std::min(currentFlashCardID + kStripSpan, n - 2);
   int drawn = 0;
   for (int32_t k = first; k <= last; ++k) {
-    ui::DrawSlot(12, positionX + k * kCardPitch - scrollState + kStripX,
+    ui::DrawSlot(pic::kSmallCard, positionX + k * kCardPitch - scrollState + kStripX,
                  positionY + kStripY - kLift[drawn % 3]);
     ++drawn;
   }
@@ -97,12 +98,12 @@ void classUIDrawIndex::DrawDetails(int32_t n) {
 
   const int bx = positionX + currentFlashCardID * kCardPitch - scrollState + kStripX;
   const int by = positionY + kStripY;
-  ui::DrawSlot(13, bx - 25, by - 25);
+  ui::DrawSlot(pic::kMiddleCard, bx - 25, by - 25);
 
   plat::SetColor(0, 0, 0);
-  ui::SelectFont(4);
+  ui::SelectFont(font::kPx22);
   classUI::UIDrawText(card->description_1, bx + 40, by + 10);
-  ui::SelectFont(3);
+  ui::SelectFont(font::kPx16);
   classUI::UIDrawText(u"Level " + plat::IntToText(card->level) + u" (" +
                           plat::IntToText(card->points) + u" Points)",
                       bx + 10, by + 50);
@@ -111,11 +112,11 @@ void classUIDrawIndex::DrawDetails(int32_t n) {
                       bx + 10, by + 70);
   classUI::UIDrawText(u"Letzte Abfrage " + card->changedDate, bx + 10, by + 90);
   classUI::UIDrawText(u"Erstellt am " + card->createDate, bx + 10, by + 110);
-  ui::SelectFont(2);
+  ui::SelectFont(font::kPx14);
   classUI::UIDrawText(
       u"Karte " + plat::IntToText(currentFlashCardID) + u" von " + plat::IntToText(n), bx + 50,
       by - 20);
-  ui::SelectFont(3);
+  ui::SelectFont(font::kPx16);
   SetWhite();
 }
 
@@ -127,5 +128,5 @@ void classUIDrawIndex::DrawMarker(int32_t n) {
   constexpr int64_t kLow = std::numeric_limits<int>::min();
   constexpr int64_t kHigh = std::numeric_limits<int>::max();
   SetWhite();
-  ui::DrawSlot(14, static_cast<int>(std::clamp(x, kLow, kHigh)), kMarkerY);
+  ui::DrawSlot(pic::kMarker, static_cast<int>(std::clamp(x, kLow, kHigh)), kMarkerY);
 }

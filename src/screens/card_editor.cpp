@@ -1,6 +1,7 @@
-#include "screens/ui_write_flashcard.h"
+#include "screens/card_editor.h"
 
-#include "screens/shared.h"
+#include "screens/screen_state.h"
+#include "shell/slots.h"
 #include "store/flashcard.h"
 #include "store/index.h"
 
@@ -25,9 +26,9 @@ int classUIWriteFlashCard::Reset() {
 
 int classUIWriteFlashCard::UpdateRender() {
   const int px = positionX, py = positionY;
-  ui::DrawSlot(6, px, py);
-  ui::DrawSlot(9, px + 2, py + 1);
-  ui::DrawSlot(7, px + 350, py + 1);
+  ui::DrawSlot(pic::kEditorPage, px, py);
+  ui::DrawSlot(pic::kBackButton, px + 2, py + 1);
+  ui::DrawSlot(pic::kCreateButton, px + 350, py + 1);
 
   // The key hit is used up even when the blank solution refuses the save.
   if (plat::KeyHit(plat::kKeyEnter) > 0 && !SolutionBlank()) Save();
@@ -36,7 +37,7 @@ int classUIWriteFlashCard::UpdateRender() {
   if (ui::ButtonHot(px + 350, py + 1)) {
     if (mouseClicked && !SolutionBlank()) Save();
   } else if (ui::ButtonHot(px + 2, py + 1)) {
-    if (ui::TakeClick()) ui::SwitchTo(u"classUIMain");
+    if (ui::TakeClick()) ui::SwitchTo(screen::kMainMenu);
   } else if (classUI::RectOverlap(mx, my, px + 50, py + 237, 301, 201)) {
     if (mouseClicked) SelectField(1);
   } else if (classUI::RectOverlap(mx, my, px + 450, py + 237, 301, 201)) {
@@ -61,7 +62,7 @@ void classUIWriteFlashCard::SelectField(int32_t field) {
 void classUIWriteFlashCard::UpdateField(int32_t field, std::u16string& text, int cardX, int cardY,
                                         int textX, int textY) {
   if (State == field) {
-    ui::DrawSlot(11, cardX, cardY);
+    ui::DrawSlot(pic::kBigCard, cardX, cardY);
     // A character beyond 255 is refused, since the box file keeps only the low byte of
     // each; so is a control character (an Escape tap, a refused Enter), which the field
     // would not show and a typed answer could never match.
@@ -88,5 +89,5 @@ void classUIWriteFlashCard::Save() {
   card->BasicData(date, time, inputField2, inputField1, kDescription);
   currentIndex->AddFlashCard(card);
   currentIndex->SaveIndex();
-  classUI::UiResetMenu(u"classUIWriteFlashCard");
+  classUI::UiResetMenu(screen::kCardEditor);
 }

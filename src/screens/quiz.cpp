@@ -1,6 +1,7 @@
-#include "screens/ui_test.h"
+#include "screens/quiz.h"
 
-#include "screens/shared.h"
+#include "screens/screen_state.h"
+#include "shell/slots.h"
 #include "store/index.h"
 
 namespace {
@@ -13,10 +14,10 @@ void SetBlack() { plat::SetColor(0, 0, 0); }
 
 // A card text in the large black font, then back to the screen's usual font and white.
 void DrawCardText(std::u16string_view text, int x, int y) {
-  ui::SelectFont(4);
+  ui::SelectFont(font::kPx22);
   SetBlack();
   classUI::UIDrawText(text, x, y);
-  ui::SelectFont(3);
+  ui::SelectFont(font::kPx16);
   SetWhite();
 }
 
@@ -88,12 +89,12 @@ int classUITest::UpdateRender() {
 
 void classUITest::UpdateChoose() {
   const int px = positionX, py = positionY;
-  ui::DrawSlot(9, px + 2, py + 1);
-  ui::DrawSlot(15, px + 298, py + 1);
-  ui::DrawSlot(16, px + 402, py + 1);
+  ui::DrawSlot(pic::kBackButton, px + 2, py + 1);
+  ui::DrawSlot(pic::kWrittenButton, px + 298, py + 1);
+  ui::DrawSlot(pic::kQuickButton, px + 402, py + 1);
 
   if (ui::ButtonHot(px + 2, py + 1)) {
-    if (ui::TakeClick()) ui::SwitchTo(u"classUIMain");
+    if (ui::TakeClick()) ui::SwitchTo(screen::kMainMenu);
   } else if (ui::ButtonHot(px + 298, py + 1)) {
     if (ui::TakeClick()) {
       testModus = 2;
@@ -109,8 +110,8 @@ void classUITest::UpdateChoose() {
 
 void classUITest::UpdateConfirm() {
   const int px = positionX, py = positionY;
-  ui::DrawSlot(9, px + 2, py + 1);
-  ui::DrawSlot(7, px + 350, py + 1);
+  ui::DrawSlot(pic::kBackButton, px + 2, py + 1);
+  ui::DrawSlot(pic::kCreateButton, px + 350, py + 1);
 
   // Both leave the click set: they only move this screen between its own states.
   if (ui::ButtonHot(px + 2, py + 1)) {
@@ -199,7 +200,7 @@ void classUITest::UpdateQuestion() {
   if (!testCurrentFlashCard) return;
 
   const int px = positionX, py = positionY;
-  ui::DrawSlot(11, px + 245, py + 250);
+  ui::DrawSlot(pic::kBigCard, px + 245, py + 250);
   DrawCardText(testCurrentFlashCard->description_2, 320, 275);
   // The card turns over without a hover frame and leaves the click set.
   if (mouseClicked &&
@@ -212,11 +213,11 @@ void classUITest::UpdateAnswer() {
   if (!testCurrentFlashCard) return;
 
   const int px = positionX, py = positionY;
-  ui::DrawSlot(11, px + 245, py + 250);
+  ui::DrawSlot(pic::kBigCard, px + 245, py + 250);
   DrawCardText(testCurrentFlashCard->description_1, 320, 275);
 
-  ui::DrawSlot(17, px + 298, py + 1);
-  ui::DrawSlot(18, px + 402, py + 1);
+  ui::DrawSlot(pic::kRightButton, px + 298, py + 1);
+  ui::DrawSlot(pic::kWrongButton, px + 402, py + 1);
   if (ui::ButtonHot(px + 298, py + 1)) {
     if (ui::TakeClick()) {
       state = 3;
@@ -235,9 +236,9 @@ void classUITest::UpdateWritten() {
   if (!testCurrentFlashCard) return;
 
   const int px = positionX, py = positionY;
-  ui::DrawSlot(11, px + 245, py + 180);
-  ui::DrawSlot(24, px, py + 380);
-  ui::DrawSlot(25, px + 350, py + 1);
+  ui::DrawSlot(pic::kBigCard, px + 245, py + 180);
+  ui::DrawSlot(pic::kInputPanel, px, py + 380);
+  ui::DrawSlot(pic::kDoneButton, px + 350, py + 1);
   DrawCardText(testCurrentFlashCard->description_2, 320, 205);
 
   // Control characters never enter the answer; Enter's own character is watched for.
@@ -249,7 +250,7 @@ void classUITest::UpdateWritten() {
 
   const bool doneHot =
       classUI::RectOverlap(plat::MouseX(), plat::MouseY(), px + 355, py + 6, 90, 75) != 0;
-  if (doneHot) ui::DrawSlot(5, px + 350, py + 1);
+  if (doneHot) ui::DrawSlot(pic::kHover, px + 350, py + 1);
 
   // Enter answers when its character leaves the queue, so everything typed before it is
   // in the answer; the press must be there too, since a held key's repeats type the
@@ -270,15 +271,15 @@ void classUITest::UpdateClock() {
     menuTestMilliSecs = static_cast<int32_t>(now);
     ++testTime;
   }
-  ui::SelectFont(6);
+  ui::SelectFont(font::kPx30);
   classUI::UIDrawText(u"Zeit: " + TimeText(testTime), 600, 20);
-  ui::SelectFont(3);
+  ui::SelectFont(font::kPx16);
 }
 
 void classUITest::UpdateSummary() {
   const int px = positionX, py = positionY;
   SetWhite();
-  ui::DrawSlot(19, px, py);
+  ui::DrawSlot(pic::kListPanel, px, py);
 
   // One step per frame, however far the wheel turned.
   const int32_t wheel = plat::MouseZ();
@@ -289,18 +290,18 @@ void classUITest::UpdateSummary() {
   lastMouseZ = wheel;
 
   // The main menu shows from the next frame on; this one still draws the summary.
-  ui::DrawSlot(9, px + 2, py + 1);
-  if (ui::ButtonHot(px + 2, py + 1) && ui::TakeClick()) ui::SwitchTo(u"classUIMain");
+  ui::DrawSlot(pic::kBackButton, px + 2, py + 1);
+  if (ui::ButtonHot(px + 2, py + 1) && ui::TakeClick()) ui::SwitchTo(screen::kMainMenu);
 
-  for (int x : {250, 425, 490, 540, 595}) ui::DrawSlot(30, x, 92);
+  for (int x : {250, 425, 490, 540, 595}) ui::DrawSlot(pic::kColumnLine, x, 92);
 
-  ui::SelectFont(3);
+  ui::SelectFont(font::kPx16);
   plat::SetColor(50, 50, 50);
   classUI::UIDrawText(u"Lösungswort", 20, 95);
   classUI::UIDrawText(u"Fragewort", 270, 95);
   classUI::UIDrawText(u"Gewusst", 435, 95);
-  ui::DrawSlot(21, 510, 95);
-  ui::DrawSlot(22, 560, 95);
+  ui::DrawSlot(pic::kTick, 510, 95);
+  ui::DrawSlot(pic::kCross, 560, 95);
   classUI::UIDrawText(u"Level(Punkte)", 620, 95);
 
   SummaryRows();
@@ -308,7 +309,7 @@ void classUITest::UpdateSummary() {
 }
 
 void classUITest::SummaryRows() {
-  ui::SelectFont(4);
+  ui::SelectFont(font::kPx22);
   plat::SetColor(240, 240, 255);
   int32_t row = 0;
   for (const auto& card : testFlashCardList) {
@@ -317,23 +318,23 @@ void classUITest::SummaryRows() {
     if (!card || !(105 < y && y < 580)) continue;
     classUI::UIDrawText(card->statusInTestInput + u"(" + card->description_1 + u")", 20, y);
     classUI::UIDrawText(card->description_2, 270, y);
-    ui::DrawSlot(card->statusInTest == 1 ? 21 : 22, 450, y);
+    ui::DrawSlot(card->statusInTest == 1 ? pic::kTick : pic::kCross, 450, y);
     classUI::UIDrawText(plat::IntToText(card->rightPoints), 510, y);
     classUI::UIDrawText(plat::IntToText(card->falsePoints), 560, y);
     classUI::UIDrawText(
         plat::IntToText(card->level) + u"(" + plat::IntToText(card->points) + u")", 620, y);
-    if (card->statusInTestLevelUp == 1) ui::DrawSlot(26, 680, y);
+    if (card->statusInTestLevelUp == 1) ui::DrawSlot(pic::kLevelUp, 680, y);
   }
 }
 
 void classUITest::SummaryTotals() {
-  ui::SelectFont(3);
+  ui::SelectFont(font::kPx16);
   SetWhite();
   classUI::UIDrawText(u"Richtig: " + plat::IntToText(testTruePoints), 190, 55);
   classUI::UIDrawText(u"Falsch: " + plat::IntToText(testFalsePoints), 300, 55);
-  ui::SelectFont(7);
+  ui::SelectFont(font::kPx50);
   classUI::UIDrawText(plat::IntToText(Percent(testTruePoints, testFalsePoints)) + u"%", 380, 10);
-  ui::SelectFont(3);
+  ui::SelectFont(font::kPx16);
   classUI::UIDrawText(u"Dauer: " + TimeText(testTime), 550, 55);
   classUI::UIDrawText(u"Kartenaufstiege: " + plat::IntToText(testCountLevelUps), 650, 55);
 }
