@@ -28,7 +28,7 @@ void SetWhite() { plat::SetColor(255, 255, 255); }
 int classUIChooseIndex::Create() { return ui::CreateScreen<classUIChooseIndex>(); }
 
 int classUIChooseIndex::Reset() {
-  state = -1;
+  state = kReread;
   menuScrollState = kScrollStep;
   countFlashCards = 0;
   inputText.clear();
@@ -38,17 +38,17 @@ int classUIChooseIndex::Reset() {
 
 int classUIChooseIndex::UpdateRender() {
   switch (state) {
-    case -1:
+    case kReread:
       // This frame draws nothing: it shows the background alone.
       classLowUIIndexViewer::Reset();
       classLowUIIndexViewer::Refresh();
       countIndexView = indexViewerList.Count();
-      state = 0;
+      state = kList;
       break;
-    case 0:
+    case kList:
       UpdateList();
       break;
-    case 1:
+    case kPrompt:
       UpdatePrompt();
       break;
     default:
@@ -60,12 +60,12 @@ int classUIChooseIndex::UpdateRender() {
 void classUIChooseIndex::UpdateList() {
   const int px = positionX, py = positionY;
   ui::DrawSlot(pic::kListPanel, px, py);
-  ui::DrawSlot(pic::kQuitButton, px + 2, py + 1);
-  ui::DrawSlot(pic::kNewBoxButton, px + 350, py + 1);
+  ui::DrawSlot(pic::kQuitButton, px + ui::kBarLeft, py + ui::kBarY);
+  ui::DrawSlot(pic::kNewBoxButton, px + ui::kBarMiddle, py + ui::kBarY);
 
-  if (ui::ButtonHot(px + 350, py + 1)) {
-    if (ui::TakeClick()) state = 1;
-  } else if (ui::ButtonHot(px + 2, py + 1)) {
+  if (ui::ButtonHot(px + ui::kBarMiddle, py + ui::kBarY)) {
+    if (ui::TakeClick()) state = kPrompt;
+  } else if (ui::ButtonHot(px + ui::kBarLeft, py + ui::kBarY)) {
     if (mouseClicked) plat::End(0);
   }
 
@@ -123,13 +123,13 @@ void classUIChooseIndex::OpenBox(const std::u16string& name) {
 
 void classUIChooseIndex::UpdatePrompt() {
   const int px = positionX, py = positionY;
-  ui::DrawSlot(pic::kBackButton, px + 2, py + 1);
-  ui::DrawSlot(pic::kCreateButton, px + 350, py + 1);
+  ui::DrawSlot(pic::kBackButton, px + ui::kBarLeft, py + ui::kBarY);
+  ui::DrawSlot(pic::kCreateButton, px + ui::kBarMiddle, py + ui::kBarY);
   ui::DrawSlot(pic::kInputPanel, px, py + 200);
 
-  if (ui::ButtonHot(px + 350, py + 1)) {
+  if (ui::ButtonHot(px + ui::kBarMiddle, py + ui::kBarY)) {
     if (ui::TakeClick()) CreateBox();
-  } else if (ui::ButtonHot(px + 2, py + 1)) {
+  } else if (ui::ButtonHot(px + ui::kBarLeft, py + ui::kBarY)) {
     if (ui::TakeClick()) ui::SwitchTo(screen::kBoxChooser);
   }
 

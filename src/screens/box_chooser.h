@@ -8,7 +8,12 @@
 
 class classUIChooseIndex : public classUI {
  public:
-  int32_t state = 0;  // -1 re-read the list, 0 show it, 1 new-box prompt
+  // Values of state.
+  static constexpr int32_t kReread = -1;  // read the box list anew, draw nothing
+  static constexpr int32_t kList = 0;     // the tiles
+  static constexpr int32_t kPrompt = 1;   // the new box's name
+
+  int32_t state = 0;
   int32_t positionX = 0;
   int32_t positionY = 0;
   int32_t menuScrollState = 0;  // scroll offset of the tiles, a multiple of 160

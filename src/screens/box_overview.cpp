@@ -23,7 +23,7 @@ void SetWhite() { plat::SetColor(255, 255, 255); }
 int classUIDrawIndex::Create() { return ui::CreateScreen<classUIDrawIndex>(); }
 
 int classUIDrawIndex::Reset() {
-  state = -1;
+  state = kCentre;
   progress = 0;
   scrollState = 0;
   currentFlashCardID = 0;
@@ -36,34 +36,34 @@ int classUIDrawIndex::UpdateRender() {
   if (n <= 0) return 0;
 
   switch (state) {
-    case -1:
+    case kCentre:
       currentFlashCardID = n / 2;
       scrollState = currentFlashCardID * kCardPitch;
-      state = 0;
+      state = kIdle;
       break;
-    case 0: {
+    case kIdle: {
       // One card per idle frame, however far the wheel turned since the last look.
       const int32_t wheel = plat::MouseZ();
       if (wheel < lastMouseZ) {
-        state = 1;
+        state = kSlideBack;
         progress = kSlideDistance;
       } else if (wheel > lastMouseZ) {
-        state = 2;
+        state = kSlideOn;
         progress = kSlideDistance;
       }
       lastMouseZ = wheel;
       break;
     }
-    case 1:
-    case 2: {
+    case kSlideBack:
+    case kSlideOn: {
       const int32_t step = scollSpeed + progress / 5;
-      scrollState += (state == 1) ? -step : step;
+      scrollState += (state == kSlideBack) ? -step : step;
       progress -= step;
       if (progress <= 0) {
-        currentFlashCardID += (state == 1) ? -1 : 1;
+        currentFlashCardID += (state == kSlideBack) ? -1 : 1;
         // The end snaps to the card's place, not to the sum of the steps.
         scrollState = currentFlashCardID * kCardPitch;
-        state = 0;
+        state = kIdle;
       }
       break;
     }

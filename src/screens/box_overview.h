@@ -7,7 +7,13 @@
 
 class classUIDrawIndex : public classUI {
  public:
-  int32_t state = 0;               // -1 centre in the next frame, 0 idle, 1 slide back, 2 slide on
+  // Values of state.
+  static constexpr int32_t kCentre = -1;    // put the current card in the middle
+  static constexpr int32_t kIdle = 0;
+  static constexpr int32_t kSlideBack = 1;  // towards the first card
+  static constexpr int32_t kSlideOn = 2;    // towards the last card
+
+  int32_t state = 0;
   int32_t progress = 0;            // pixels left in the running slide
   int32_t scrollState = 0;         // horizontal position of the card strip
   int32_t scollSpeed = 10;         // base step of a slide, pixels per frame

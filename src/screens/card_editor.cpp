@@ -18,7 +18,7 @@ void SetWhite() { plat::SetColor(255, 255, 255); }
 int classUIWriteFlashCard::Create() { return ui::CreateScreen<classUIWriteFlashCard>(); }
 
 int classUIWriteFlashCard::Reset() {
-  State = 0;
+  State = kNoField;
   inputField1.clear();
   inputField2.clear();
   return 0;
@@ -27,27 +27,27 @@ int classUIWriteFlashCard::Reset() {
 int classUIWriteFlashCard::UpdateRender() {
   const int px = positionX, py = positionY;
   ui::DrawSlot(pic::kEditorPage, px, py);
-  ui::DrawSlot(pic::kBackButton, px + 2, py + 1);
-  ui::DrawSlot(pic::kCreateButton, px + 350, py + 1);
+  ui::DrawSlot(pic::kBackButton, px + ui::kBarLeft, py + ui::kBarY);
+  ui::DrawSlot(pic::kCreateButton, px + ui::kBarMiddle, py + ui::kBarY);
 
   // The key hit is used up even when the blank solution refuses the save.
   if (plat::KeyHit(plat::kKeyEnter) > 0 && !SolutionBlank()) Save();
 
   const int mx = plat::MouseX(), my = plat::MouseY();
-  if (ui::ButtonHot(px + 350, py + 1)) {
+  if (ui::ButtonHot(px + ui::kBarMiddle, py + ui::kBarY)) {
     if (mouseClicked && !SolutionBlank()) Save();
-  } else if (ui::ButtonHot(px + 2, py + 1)) {
+  } else if (ui::ButtonHot(px + ui::kBarLeft, py + ui::kBarY)) {
     if (ui::TakeClick()) ui::SwitchTo(screen::kMainMenu);
   } else if (classUI::RectOverlap(mx, my, px + 50, py + 237, 301, 201)) {
-    if (mouseClicked) SelectField(1);
+    if (mouseClicked) SelectField(kQuestionField);
   } else if (classUI::RectOverlap(mx, my, px + 450, py + 237, 301, 201)) {
-    if (mouseClicked) SelectField(2);
+    if (mouseClicked) SelectField(kSolutionField);
   }
 
-  if (plat::KeyHit(plat::kKeyTab) > 0) SelectField(State == 1 ? 2 : 1);
+  if (plat::KeyHit(plat::kKeyTab) > 0) SelectField(State == kQuestionField ? kSolutionField : kQuestionField);
 
-  UpdateField(1, inputField1, px + 45, py + 232, px + 150, py + 293);
-  UpdateField(2, inputField2, px + 445, py + 232, px + 550, py + 293);
+  UpdateField(kQuestionField, inputField1, px + 45, py + 232, px + 150, py + 293);
+  UpdateField(kSolutionField, inputField2, px + 445, py + 232, px + 550, py + 293);
   return 0;
 }
 

@@ -8,7 +8,12 @@
 
 class classUIWriteFlashCard : public classUI {
  public:
-  int32_t State = 0;  // active field: 0 none, 1 left, 2 right
+  // Values of State: the active field.
+  static constexpr int32_t kNoField = 0;
+  static constexpr int32_t kQuestionField = 1;  // the left one
+  static constexpr int32_t kSolutionField = 2;  // the right one
+
+  int32_t State = 0;
   int32_t positionX = 0;
   int32_t positionY = 0;
   std::u16string inputField1;  // left field: the question word
@@ -23,7 +28,7 @@ class classUIWriteFlashCard : public classUI {
  private:
   // True when the solution field holds nothing but characters of code 32 or below.
   bool SolutionBlank() const;
-  // Makes field (1 left, 2 right) the active one and flushes the keyboard.
+  // Makes field the active one and flushes the keyboard.
   void SelectField(int32_t field);
   // Draws one field; while it is active, also its white card, the line input and the
   // cursor mark.

@@ -45,23 +45,23 @@ bool DrawRow(const classFlashCard& card, int y) {
 int classUIViewFlashCard::Create() { return ui::CreateScreen<classUIViewFlashCard>(); }
 
 int classUIViewFlashCard::Reset() {
-  State = 0;
+  State = kCount;
   menuScrollState = 0;
   countFlashCards = 0;
   return 0;
 }
 
 int classUIViewFlashCard::UpdateRender() {
-  ui::DrawSlot(pic::kBackButton, positionX + 2, positionY + 1);
+  ui::DrawSlot(pic::kBackButton, positionX + ui::kBarLeft, positionY + ui::kBarY);
   // The click is consumed before the rows are handled, so it deletes nothing; the
   // table is still drawn in this frame and the main menu follows in the next.
-  if (ui::ButtonHot(positionX + 2, positionY + 1) && ui::TakeClick()) ui::SwitchTo(screen::kMainMenu);
+  if (ui::ButtonHot(positionX + ui::kBarLeft, positionY + ui::kBarY) && ui::TakeClick()) ui::SwitchTo(screen::kMainMenu);
 
-  if (State == 0) {
+  if (State == kCount) {
     // The frame of the switch only counts; the table shows from the next frame on.
     TList<classFlashCard>* cards = OpenCards();
     countFlashCards = cards ? cards->Count() : 0;
-    State = 1;
+    State = kTable;
     return 0;
   }
 

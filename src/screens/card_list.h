@@ -10,7 +10,11 @@
 
 class classUIViewFlashCard : public classUI {
  public:
-  int32_t State = 0;  // 0 count the cards first, 1 show the table
+  // Values of State.
+  static constexpr int32_t kCount = 0;  // count the cards first
+  static constexpr int32_t kTable = 1;  // show the table
+
+  int32_t State = 0;
   int32_t positionX = 0;
   int32_t positionY = 0;
   int32_t menuScrollState = 0;  // vertical offset of the rows, a multiple of 17

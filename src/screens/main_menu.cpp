@@ -14,10 +14,10 @@ struct MenuButton {
 
 // In drawing and testing order.
 constexpr MenuButton kButtons[] = {
-    {pic::kEditorButton, 249, 1, screen::kCardEditor},
-    {pic::kListButton, 350, 1, screen::kCardList},
-    {pic::kQuizButton, 451, 1, screen::kQuiz},
-    {pic::kBackButton, 2, 1, screen::kBoxChooser},
+    {pic::kEditorButton, ui::kBarEditor, ui::kBarY, screen::kCardEditor},
+    {pic::kListButton, ui::kBarMiddle, ui::kBarY, screen::kCardList},
+    {pic::kQuizButton, ui::kBarQuiz, ui::kBarY, screen::kQuiz},
+    {pic::kBackButton, ui::kBarLeft, ui::kBarY, screen::kBoxChooser},
 };
 
 }  // namespace

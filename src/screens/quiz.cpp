@@ -40,8 +40,8 @@ int classUITest::Create() { return ui::CreateScreen<classUITest>(); }
 
 // The clock reading and the summary's scroll offset carry over to the next test.
 int classUITest::Reset() {
-  state = 0;
-  testModus = 0;
+  state = kChooseKind;
+  testModus = kNoKind;
   testCurrentFlashCardID = 0;
   testTruePoints = 0;
   testFalsePoints = 0;
@@ -57,28 +57,28 @@ int classUITest::Reset() {
 // One state per frame; a state set during the frame shows from the next one on.
 int classUITest::UpdateRender() {
   switch (state) {
-    case 0:
+    case kChooseKind:
       UpdateChoose();
       break;
-    case 1:
+    case kConfirm:
       UpdateConfirm();
       break;
-    case 2:
+    case kBuildList:
       BuildList();
       break;
-    case 3:
+    case kQuickQuestion:
       UpdateQuestion();
       UpdateClock();
       break;
-    case 4:
+    case kQuickAnswer:
       UpdateAnswer();
       UpdateClock();
       break;
-    case 5:
+    case kWritten:
       UpdateWritten();
       UpdateClock();
       break;
-    case 7:
+    case kSummary:
       UpdateSummary();
       break;
     default:
@@ -89,43 +89,43 @@ int classUITest::UpdateRender() {
 
 void classUITest::UpdateChoose() {
   const int px = positionX, py = positionY;
-  ui::DrawSlot(pic::kBackButton, px + 2, py + 1);
-  ui::DrawSlot(pic::kWrittenButton, px + 298, py + 1);
-  ui::DrawSlot(pic::kQuickButton, px + 402, py + 1);
+  ui::DrawSlot(pic::kBackButton, px + ui::kBarLeft, py + ui::kBarY);
+  ui::DrawSlot(pic::kWrittenButton, px + ui::kBarWritten, py + ui::kBarY);
+  ui::DrawSlot(pic::kQuickButton, px + ui::kBarQuick, py + ui::kBarY);
 
-  if (ui::ButtonHot(px + 2, py + 1)) {
+  if (ui::ButtonHot(px + ui::kBarLeft, py + ui::kBarY)) {
     if (ui::TakeClick()) ui::SwitchTo(screen::kMainMenu);
-  } else if (ui::ButtonHot(px + 298, py + 1)) {
+  } else if (ui::ButtonHot(px + ui::kBarWritten, py + ui::kBarY)) {
     if (ui::TakeClick()) {
-      testModus = 2;
-      state = 1;
+      testModus = kWrittenKind;
+      state = kConfirm;
     }
-  } else if (ui::ButtonHot(px + 402, py + 1)) {
+  } else if (ui::ButtonHot(px + ui::kBarQuick, py + ui::kBarY)) {
     if (ui::TakeClick()) {
-      testModus = 1;
-      state = 1;
+      testModus = kQuick;
+      state = kConfirm;
     }
   }
 }
 
 void classUITest::UpdateConfirm() {
   const int px = positionX, py = positionY;
-  ui::DrawSlot(pic::kBackButton, px + 2, py + 1);
-  ui::DrawSlot(pic::kCreateButton, px + 350, py + 1);
+  ui::DrawSlot(pic::kBackButton, px + ui::kBarLeft, py + ui::kBarY);
+  ui::DrawSlot(pic::kCreateButton, px + ui::kBarMiddle, py + ui::kBarY);
 
   // Both leave the click set: they only move this screen between its own states.
-  if (ui::ButtonHot(px + 2, py + 1)) {
+  if (ui::ButtonHot(px + ui::kBarLeft, py + ui::kBarY)) {
     if (mouseClicked) {
-      state = 0;
-      testModus = 0;
+      state = kChooseKind;
+      testModus = kNoKind;
     }
-  } else if (ui::ButtonHot(px + 350, py + 1)) {
-    if (mouseClicked) state = 2;
+  } else if (ui::ButtonHot(px + ui::kBarMiddle, py + ui::kBarY)) {
+    if (mouseClicked) state = kBuildList;
   }
 
-  if (testModus == 1) {
+  if (testModus == kQuick) {
     classUI::UIDrawText(u"Möchtest du wirklich einen Schnellen-Test erstellen lassen ?", 200, 200);
-  } else if (testModus == 2) {
+  } else if (testModus == kWrittenKind) {
     classUI::UIDrawText(u"Möchtest du wirklich einen Schriftlichen-Test erstellen lassen ?", 200,
                         200);
   }
@@ -149,17 +149,17 @@ void classUITest::BuildList() {
   }
 
   if (!testFlashCardList.Empty()) {
-    state = (testModus == 1) ? 3 : 5;
+    state = (testModus == kQuick) ? kQuickQuestion : kWritten;
     return;
   }
-  state = 0;
+  state = kChooseKind;
   plat::Notify(u"Es konnte keine Test-Abfrageliste erstellt werden.", false);
 }
 
 void classUITest::TakeNextCard(bool written) {
   if (testFlashCardList.Count() < testCurrentFlashCardID + 1) {
     // Every card is answered: the one save of a test.
-    state = 7;
+    state = kSummary;
     if (currentIndex) currentIndex->SaveIndex();
     return;
   }
@@ -205,7 +205,7 @@ void classUITest::UpdateQuestion() {
   // The card turns over without a hover frame and leaves the click set.
   if (mouseClicked &&
       classUI::RectOverlap(plat::MouseX(), plat::MouseY(), px + 250, py + 255, 301, 201)) {
-    state = 4;
+    state = kQuickAnswer;
   }
 }
 
@@ -216,16 +216,16 @@ void classUITest::UpdateAnswer() {
   ui::DrawSlot(pic::kBigCard, px + 245, py + 250);
   DrawCardText(testCurrentFlashCard->description_1, 320, 275);
 
-  ui::DrawSlot(pic::kRightButton, px + 298, py + 1);
-  ui::DrawSlot(pic::kWrongButton, px + 402, py + 1);
-  if (ui::ButtonHot(px + 298, py + 1)) {
+  ui::DrawSlot(pic::kRightButton, px + ui::kBarWritten, py + ui::kBarY);
+  ui::DrawSlot(pic::kWrongButton, px + ui::kBarQuick, py + ui::kBarY);
+  if (ui::ButtonHot(px + ui::kBarWritten, py + ui::kBarY)) {
     if (ui::TakeClick()) {
-      state = 3;
+      state = kQuickQuestion;
       Answer(true);
     }
-  } else if (ui::ButtonHot(px + 402, py + 1)) {
+  } else if (ui::ButtonHot(px + ui::kBarQuick, py + ui::kBarY)) {
     if (ui::TakeClick()) {
-      state = 3;
+      state = kQuickQuestion;
       Answer(false);
     }
   }
@@ -238,7 +238,7 @@ void classUITest::UpdateWritten() {
   const int px = positionX, py = positionY;
   ui::DrawSlot(pic::kBigCard, px + 245, py + 180);
   ui::DrawSlot(pic::kInputPanel, px, py + 380);
-  ui::DrawSlot(pic::kDoneButton, px + 350, py + 1);
+  ui::DrawSlot(pic::kDoneButton, px + ui::kBarMiddle, py + ui::kBarY);
   DrawCardText(testCurrentFlashCard->description_2, 320, 205);
 
   // Control characters never enter the answer; Enter's own character is watched for.
@@ -248,9 +248,10 @@ void classUITest::UpdateWritten() {
   classUI::UIDrawText(u"Lösung eingeben: " + inputText + u"|", 125, 465);
   SetWhite();
 
-  const bool doneHot =
-      classUI::RectOverlap(plat::MouseX(), plat::MouseY(), px + 355, py + 6, 90, 75) != 0;
-  if (doneHot) ui::DrawSlot(pic::kHover, px + 350, py + 1);
+  const int doneX = px + ui::kBarMiddle + ui::kButtonInset;
+  const int doneY = py + ui::kBarY + ui::kButtonInset;
+  const bool doneHot = classUI::RectOverlap(plat::MouseX(), plat::MouseY(), doneX, doneY, 90, 75) != 0;
+  if (doneHot) ui::DrawSlot(pic::kHover, px + ui::kBarMiddle, py + ui::kBarY);
 
   // Enter answers when its character leaves the queue, so everything typed before it is
   // in the answer; the press must be there too, since a held key's repeats type the
@@ -290,8 +291,8 @@ void classUITest::UpdateSummary() {
   lastMouseZ = wheel;
 
   // The main menu shows from the next frame on; this one still draws the summary.
-  ui::DrawSlot(pic::kBackButton, px + 2, py + 1);
-  if (ui::ButtonHot(px + 2, py + 1) && ui::TakeClick()) ui::SwitchTo(screen::kMainMenu);
+  ui::DrawSlot(pic::kBackButton, px + ui::kBarLeft, py + ui::kBarY);
+  if (ui::ButtonHot(px + ui::kBarLeft, py + ui::kBarY) && ui::TakeClick()) ui::SwitchTo(screen::kMainMenu);
 
   for (int x : {250, 425, 490, 540, 595}) ui::DrawSlot(pic::kColumnLine, x, 92);
 

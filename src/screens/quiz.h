@@ -10,10 +10,21 @@
 
 class classUITest : public classUI {
  public:
-  // 0 choose the kind, 1 confirm, 2 build the list, 3 quick question, 4 quick answer,
-  // 5 written test, 7 summary
+  // Values of state.
+  static constexpr int32_t kChooseKind = 0;
+  static constexpr int32_t kConfirm = 1;
+  static constexpr int32_t kBuildList = 2;  // take the cards, then the first question
+  static constexpr int32_t kQuickQuestion = 3;
+  static constexpr int32_t kQuickAnswer = 4;  // the solution shown, right or wrong
+  static constexpr int32_t kWritten = 5;
+  static constexpr int32_t kSummary = 7;
+  // Values of testModus.
+  static constexpr int32_t kNoKind = 0;
+  static constexpr int32_t kQuick = 1;
+  static constexpr int32_t kWrittenKind = 2;
+
   int32_t state = 0;
-  int32_t testModus = 0;  // 0 none, 1 quick test, 2 written test
+  int32_t testModus = 0;
   int32_t positionX = 0;
   int32_t positionY = 0;
   int32_t menuScrollState = 0;                  // scroll offset of the summary table

@@ -36,7 +36,8 @@ namespace ui {
 void DrawSlot(int slot, int x, int y) { classUI::UIDrawImage(uiImages[slot], x, y); }
 
 bool ButtonHot(int x, int y) {
-  if (!classUI::RectOverlap(plat::MouseX(), plat::MouseY(), x + 5, y + 5, 90, 75)) return false;
+  const int hotX = x + kButtonInset, hotY = y + kButtonInset;
+  if (!classUI::RectOverlap(plat::MouseX(), plat::MouseY(), hotX, hotY, 90, 75)) return false;
   DrawSlot(pic::kHover, x, y);
   return true;
 }

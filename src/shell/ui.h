@@ -91,6 +91,17 @@ extern uint16_t inputRepeatBoost;  // chooses between the long and the short del
 
 namespace ui {
 
+// Places of the buttons in the top bar, relative to a screen's origin: every one at
+// y kBarY, at one of these x.
+inline constexpr int kBarY = 1;
+inline constexpr int kBarLeft = 2;        // back, quit
+inline constexpr int kBarEditor = 249;    // main menu: card editor
+inline constexpr int kBarMiddle = 350;    // create, new box, card list, confirm
+inline constexpr int kBarQuiz = 451;      // main menu: quiz
+inline constexpr int kBarWritten = 298;   // quiz: the written kind
+inline constexpr int kBarQuick = 402;     // quiz: the quick kind
+inline constexpr int kButtonInset = 5;    // a button's hot rectangle lies this far inside it
+
 // Draws the picture of uiImages slot at (x, y).
 void DrawSlot(int slot, int x, int y);
 // The hot test of a 100 x 84 button at (x, y): the picture inset by 5 pixels on
