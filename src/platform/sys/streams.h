@@ -1,4 +1,5 @@
-// What the stream sources of this folder share (files, built-in files, HTTP).
+// What the stream sources of this folder share (files, built-in files, HTTP): the read
+// and write streams, path bytes, file stamps and the HTTP opener.
 #pragma once
 
 #include <cstddef>
@@ -15,8 +16,14 @@ namespace sys {
 // no path can carry.
 bool PathBytes(std::u16string_view path, std::string& out);
 
+// The prefixes of the names that are no file: built-in files and HTTP addresses.
+inline constexpr std::u16string_view kIncbin = u"incbin::";
+inline constexpr std::u16string_view kHttp = u"http::";
 // True for the names that are no file: "incbin::" and "http::" ones.
 bool IsSpecial(std::u16string_view path);
+
+// A read stream over the built-in file registered under name; null when none is.
+plat::StreamPtr OpenBuiltin(std::u16string_view name);
 
 // A read stream over a source of bytes with the 8-bit line rules. Sources either fill
 // the stream's own buffer (files, sockets) or lend it their bytes at once (built-ins).
