@@ -10,8 +10,6 @@ constexpr int kScrollStep = 160;
 constexpr int kLabelLength = 18;
 constexpr int kNameLength = 30;
 
-void SetGrey() { plat::SetColor(50, 50, 50); }
-
 // A file name's byte that is not valid UTF-8 stands in the name as U+DC00 + byte; the
 // label shows it as the Latin-1 character of that byte, as an older system wrote it.
 std::u16string Label(std::u16string_view name) {
@@ -21,7 +19,6 @@ std::u16string Label(std::u16string_view name) {
   }
   return label;
 }
-void SetWhite() { plat::SetColor(255, 255, 255); }
 
 }  // namespace
 
@@ -69,21 +66,15 @@ void classUIChooseIndex::UpdateList() {
     if (mouseClicked) plat::End(0);
   }
 
-  // One step per frame, however far the wheel turned.
-  const int32_t wheel = plat::MouseZ();
-  if (wheel > lastMouseZ && menuScrollState - kScrollStep >= 0) menuScrollState -= kScrollStep;
-  if (wheel < lastMouseZ && menuScrollState + kScrollStep < countIndexView * kScrollStep) {
-    menuScrollState += kScrollStep;
-  }
-  lastMouseZ = wheel;
+  WheelStep(menuScrollState, kScrollStep, countIndexView);
 
-  SetGrey();
+  ui::UseColour(ui::kGrey);
   classUI::UIDrawText(u"Karteikästen", 350, 95);
-  SetWhite();
+  ui::UseColour(ui::kWhite);
   ui::SelectFont(font::kPx16);
 
   UpdateTiles();
-  SetWhite();
+  ui::UseColour(ui::kWhite);
 }
 
 void classUIChooseIndex::UpdateTiles() {
@@ -98,9 +89,9 @@ void classUIChooseIndex::UpdateTiles() {
     if (!(105 < y && y < 580)) return true;
 
     ui::DrawSlot(pic::kTile, x, y);
-    SetGrey();
+    ui::UseColour(ui::kGrey);
     classUI::UIDrawText(Label(entry->Name), x + 15, y + 100);
-    SetWhite();
+    ui::UseColour(ui::kWhite);
 
     if (!classUI::RectOverlap(plat::MouseX(), plat::MouseY(), x + 5, y + 5, 182, 132)) return true;
     ui::DrawSlot(pic::kTileHover, x, y);
@@ -134,13 +125,13 @@ void classUIChooseIndex::UpdatePrompt() {
   }
 
   ui::SelectFont(font::kPx22);
-  SetGrey();
+  ui::UseColour(ui::kGrey);
   classUI::UIDrawText(u"Gebe einen Namen für die neue Kartei ein: ", 100, 250);
   classUI::UIDrawText(inputText + u"|", 115, 280);
   // Control characters still queued (a saved card's Enter, a Tab) stay out of the name.
   inputText = ui::LineInput(inputText, kNameLength, ui::Accept::Printable);
   ui::SelectFont(font::kPx16);
-  SetWhite();
+  ui::UseColour(ui::kWhite);
 }
 
 void classUIChooseIndex::CreateBox() {
@@ -150,7 +141,7 @@ void classUIChooseIndex::CreateBox() {
   if (inputText.find_first_of(std::u16string_view(u"/\0", 2)) != std::u16string::npos) {
     plat::Notify(failed, false);
   } else {
-    const std::u16string path = u"bank/" + inputText + u".qel2013";
+    const std::u16string path = BoxPath(inputText + std::u16string(kBoxExtension));
     // Made only where nothing of that name stands: a link (dangling or not) would lead
     // outside "bank", and a FIFO or a device would be opened instead of a box made.
     const int made = plat::FileType(path) == 1 ? -1 : plat::CreateNewFile(path);

@@ -16,8 +16,6 @@ constexpr int kStripY = 450;
 constexpr int kMarkerY = 581;
 constexpr int kMarkerTrack = 780;
 
-void SetWhite() { plat::SetColor(255, 255, 255); }
-
 }  // namespace
 
 int classUIDrawIndex::Create() { return ui::CreateScreen<classUIDrawIndex>(); }
@@ -100,7 +98,7 @@ void classUIDrawIndex::DrawDetails(int32_t n) {
   const int by = positionY + kStripY;
   ui::DrawSlot(pic::kMiddleCard, bx - 25, by - 25);
 
-  plat::SetColor(0, 0, 0);
+  ui::UseColour(ui::kBlack);
   ui::SelectFont(font::kPx22);
   classUI::UIDrawText(card->description_1, bx + 40, by + 10);
   ui::SelectFont(font::kPx16);
@@ -117,7 +115,7 @@ void classUIDrawIndex::DrawDetails(int32_t n) {
       u"Karte " + plat::IntToText(currentFlashCardID) + u" von " + plat::IntToText(n), bx + 50,
       by - 20);
   ui::SelectFont(font::kPx16);
-  SetWhite();
+  ui::UseColour(ui::kWhite);
 }
 
 void classUIDrawIndex::DrawMarker(int32_t n) {
@@ -127,6 +125,6 @@ void classUIDrawIndex::DrawMarker(int32_t n) {
       ((static_cast<int64_t>(currentFlashCardID) - 1) * kMarkerTrack - int64_t{10} * n) / n;
   constexpr int64_t kLow = std::numeric_limits<int>::min();
   constexpr int64_t kHigh = std::numeric_limits<int>::max();
-  SetWhite();
+  ui::UseColour(ui::kWhite);
   ui::DrawSlot(pic::kMarker, static_cast<int>(std::clamp(x, kLow, kHigh)), kMarkerY);
 }

@@ -10,9 +10,6 @@ namespace {
 constexpr int kFieldLength = 15;
 constexpr char16_t kDescription[] = u"Keine Beschreibung vorhanden.";
 
-void SetFieldColor() { plat::SetColor(114, 135, 133); }
-void SetWhite() { plat::SetColor(255, 255, 255); }
-
 }  // namespace
 
 int classUIWriteFlashCard::Create() { return ui::CreateScreen<classUIWriteFlashCard>(); }
@@ -67,13 +64,13 @@ void classUIWriteFlashCard::UpdateField(int32_t field, std::u16string& text, int
     // each; so is a control character (an Escape tap, a refused Enter), which the field
     // would not show and a typed answer could never match.
     text = ui::LineInput(text, kFieldLength, ui::Accept::CardText);
-    SetFieldColor();
+    ui::UseColour(ui::kFieldText);
     classUI::UIDrawText(text + u"|", textX, textY);
   } else {
-    SetFieldColor();
+    ui::UseColour(ui::kFieldText);
     classUI::UIDrawText(text, textX, textY);
   }
-  SetWhite();
+  ui::UseColour(ui::kWhite);
 }
 
 void classUIWriteFlashCard::Save() {

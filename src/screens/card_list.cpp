@@ -72,25 +72,19 @@ int classUIViewFlashCard::UpdateRender() {
   DrawRows();
 
   ui::SelectFont(font::kPx16);
-  plat::SetColor(255, 255, 255);
+  ui::UseColour(ui::kWhite);
   return 0;
 }
 
 void classUIViewFlashCard::Scroll() {
-  // One step per frame, however far the wheel turned. The bound is the count taken on
+  // The bound is the count taken on
   // entry, not the cards left after deletions.
-  const int32_t wheel = plat::MouseZ();
-  const int64_t scroll = menuScrollState;
-  if (wheel > lastMouseZ && scroll - kRowStep >= 0) menuScrollState -= kRowStep;
-  if (wheel < lastMouseZ && scroll + kRowStep < int64_t{countFlashCards} * kRowStep) {
-    menuScrollState += kRowStep;
-  }
-  lastMouseZ = wheel;
+  WheelStep(menuScrollState, kRowStep, countFlashCards);
 }
 
 void classUIViewFlashCard::DrawHeader() {
   // The current font, slot 3; the two pictures take the grey tint as well.
-  plat::SetColor(50, 50, 50);
+  ui::UseColour(ui::kGrey);
   classUI::UIDrawText(u"Lösungswort", 20, 95);
   classUI::UIDrawText(u"Fragewort", 270, 95);
   ui::DrawSlot(pic::kTick, 510, 95);
@@ -102,7 +96,7 @@ void classUIViewFlashCard::DrawRows() {
   TList<classFlashCard>* cards = OpenCards();
   if (!cards) return;
   ui::SelectFont(font::kPx22);
-  plat::SetColor(240, 240, 255);
+  ui::UseColour(ui::kPale);
 
   // Card n stands at n * 17 - offset + 100 and is shown inside the band: only the cards
   // from nFirst to nLast need visiting.

@@ -9,16 +9,13 @@ namespace {
 constexpr int kAnswerLength = 20;
 constexpr int kRowHeight = 17;
 
-void SetWhite() { plat::SetColor(255, 255, 255); }
-void SetBlack() { plat::SetColor(0, 0, 0); }
-
 // A card text in the large black font, then back to the screen's usual font and white.
 void DrawCardText(std::u16string_view text, int x, int y) {
   ui::SelectFont(font::kPx22);
-  SetBlack();
+  ui::UseColour(ui::kBlack);
   classUI::UIDrawText(text, x, y);
   ui::SelectFont(font::kPx16);
-  SetWhite();
+  ui::UseColour(ui::kWhite);
 }
 
 // Minutes and seconds without leading zeros: 65 seconds read "1:5".
@@ -244,9 +241,9 @@ void classUITest::UpdateWritten() {
   // Control characters never enter the answer; Enter's own character is watched for.
   char16_t taken = 0;
   inputText = ui::LineInput(inputText, kAnswerLength, ui::Accept::Printable, &taken);
-  SetBlack();
+  ui::UseColour(ui::kBlack);
   classUI::UIDrawText(u"Lösung eingeben: " + inputText + u"|", 125, 465);
-  SetWhite();
+  ui::UseColour(ui::kWhite);
 
   const int doneX = px + ui::kBarMiddle + ui::kButtonInset;
   const int doneY = py + ui::kBarY + ui::kButtonInset;
@@ -279,16 +276,10 @@ void classUITest::UpdateClock() {
 
 void classUITest::UpdateSummary() {
   const int px = positionX, py = positionY;
-  SetWhite();
+  ui::UseColour(ui::kWhite);
   ui::DrawSlot(pic::kListPanel, px, py);
 
-  // One step per frame, however far the wheel turned.
-  const int32_t wheel = plat::MouseZ();
-  if (wheel > lastMouseZ && menuScrollState - kRowHeight >= 0) menuScrollState -= kRowHeight;
-  if (wheel < lastMouseZ && menuScrollState + kRowHeight < testCountFlashCards * kRowHeight) {
-    menuScrollState += kRowHeight;
-  }
-  lastMouseZ = wheel;
+  WheelStep(menuScrollState, kRowHeight, testCountFlashCards);
 
   // The main menu shows from the next frame on; this one still draws the summary.
   ui::DrawSlot(pic::kBackButton, px + ui::kBarLeft, py + ui::kBarY);
@@ -297,7 +288,7 @@ void classUITest::UpdateSummary() {
   for (int x : {250, 425, 490, 540, 595}) ui::DrawSlot(pic::kColumnLine, x, 92);
 
   ui::SelectFont(font::kPx16);
-  plat::SetColor(50, 50, 50);
+  ui::UseColour(ui::kGrey);
   classUI::UIDrawText(u"Lösungswort", 20, 95);
   classUI::UIDrawText(u"Fragewort", 270, 95);
   classUI::UIDrawText(u"Gewusst", 435, 95);
@@ -311,7 +302,7 @@ void classUITest::UpdateSummary() {
 
 void classUITest::SummaryRows() {
   ui::SelectFont(font::kPx22);
-  plat::SetColor(240, 240, 255);
+  ui::UseColour(ui::kPale);
   int32_t row = 0;
   for (const auto& card : testFlashCardList) {
     ++row;
@@ -330,7 +321,7 @@ void classUITest::SummaryRows() {
 
 void classUITest::SummaryTotals() {
   ui::SelectFont(font::kPx16);
-  SetWhite();
+  ui::UseColour(ui::kWhite);
   classUI::UIDrawText(u"Richtig: " + plat::IntToText(testTruePoints), 190, 55);
   classUI::UIDrawText(u"Falsch: " + plat::IntToText(testFalsePoints), 300, 55);
   ui::SelectFont(font::kPx50);

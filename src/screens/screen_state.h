@@ -1,4 +1,4 @@
-// State that several screens share.
+// State that several screens share: the open box, the typed text, the wheel.
 #pragma once
 
 #include <cstdint>
@@ -13,3 +13,9 @@ extern std::shared_ptr<classIndex> currentIndex;
 extern std::u16string inputText;
 // Wheel position last seen by a screen that scrolls with the wheel.
 extern int32_t lastMouseZ;
+
+// One frame of a list that follows the wheel: offset moves one step towards the start
+// when the wheel turned away from the user since lastMouseZ, one towards the end when
+// it turned back (however far it turned), never below 0 nor to count steps; then
+// lastMouseZ takes the wheel's position.
+void WheelStep(int32_t& offset, int32_t step, int32_t count);

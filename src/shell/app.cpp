@@ -30,15 +30,17 @@ int SetWindowIcon() {
 
 void ShowLoadingFrame() {
   plat::Cls();
-  plat::SetColor(128, 128, 188);
+  ui::UseColour(ui::kLoading);
   classUI::UIDrawText(u"Loading...", 360, 300);
-  plat::SetColor(255, 255, 255);
+  ui::UseColour(ui::kWhite);
   plat::Flip();
 }
 
 }  // namespace
 
-std::u16string AppTitle() { return u"Qel 2013 - " + plat::FromUtf8(QEL_SITE_LABEL) + u" [0.5.1]"; }
+std::u16string AppTitle() {
+  return u"Qel 2013 - " + plat::FromUtf8(QEL_SITE_LABEL) + u" [" + std::u16string(kVersion) + u"]";
+}
 
 int AppEntry() {
   if (appEntryRan) return 0;
@@ -76,7 +78,7 @@ void StartUp() {
   ShowLoadingFrame();
 
   frameTimer = plat::CreateTimer(kFramesPerSecond);
-  if (plat::FileType(u"bank") == 0) plat::CreateDir(u"bank");
+  if (plat::FileType(kBoxFolder) == 0) plat::CreateDir(kBoxFolder);
 
   plat::SetMaskColor(255, 0, 255);
   LoadPictures();

@@ -2,6 +2,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+// The program's version: in the window title, and what the update check compares.
+inline constexpr std::u16string_view kVersion = u"0.5.1";
 
 // Runs once: the start-up and the frame loop; returns 0 when the loop ends.
 int AppEntry();
@@ -14,5 +18,5 @@ void StartUp();
 // One frame of the loop: clear, run the current screen, show.
 void RunFrame();
 
-// "Qel 2013 - " + the site label + " [0.5.1]".
+// "Qel 2013 - " + the site label + " [" + kVersion + "]".
 std::u16string AppTitle();

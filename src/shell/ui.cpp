@@ -53,6 +53,8 @@ void SwitchTo(std::u16string_view name) {
   classUI::UiResetMenu(name);
 }
 
+void UseColour(Colour colour) { plat::SetColor(colour.r, colour.g, colour.b); }
+
 void SelectFont(int slot) { plat::SetImageFont(uiFonts[slot]); }
 
 }  // namespace ui

@@ -102,6 +102,19 @@ inline constexpr int kBarWritten = 298;   // quiz: the written kind
 inline constexpr int kBarQuick = 402;     // quiz: the quick kind
 inline constexpr int kButtonInset = 5;    // a button's hot rectangle lies this far inside it
 
+// The drawing colours: they colour texts and tint pictures alike, so every screen
+// draws its pictures in kWhite and leaves kWhite selected.
+struct Colour {
+  int r, g, b;
+};
+inline constexpr Colour kWhite{255, 255, 255};
+inline constexpr Colour kBlack{0, 0, 0};
+inline constexpr Colour kGrey{50, 50, 50};          // headings and labels on light panels
+inline constexpr Colour kPale{240, 240, 255};       // rows on the list panel
+inline constexpr Colour kFieldText{114, 135, 133};  // the card editor's words
+inline constexpr Colour kLoading{128, 128, 188};    // "Loading..." at start-up
+void UseColour(Colour colour);
+
 // Draws the picture of uiImages slot at (x, y).
 void DrawSlot(int slot, int x, int y);
 // The hot test of a 100 x 84 button at (x, y): the picture inset by 5 pixels on

@@ -1,4 +1,7 @@
+// The update check: the version server asked once, its answer compared with ours.
 #include "shell/update_check.h"
+
+#include "shell/app.h"
 
 int32_t updateState = 0;
 std::u16string latestVersion;
@@ -10,7 +13,6 @@ std::function<plat::StreamPtr(std::u16string_view)> openVersionStream = plat::Re
 
 namespace {
 
-constexpr std::u16string_view kOwnVersion = u"0.5.1";
 // Longest first line taken as a version; a longer one is no answer.
 constexpr std::size_t kVersionLineLength = 64;
 constexpr std::u16string_view kVersionPath = u"/downloads/launcherdata/version_info_qel2013.txt";
@@ -65,7 +67,7 @@ void CheckForUpdate() {
       updateState = 2;
     } else if (hasLine) {
       latestVersion = plat::Trim32(line);
-      updateState = latestVersion == kOwnVersion ? 4 : 3;
+      updateState = latestVersion == kVersion ? 4 : 3;
     }
     stream->Close();
   }

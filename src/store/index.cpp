@@ -1,3 +1,4 @@
+// classIndex: a card box, its file and its save, and the list of every box made.
 #include "store/index.h"
 
 TList<classIndex> indexList;
@@ -5,21 +6,21 @@ int32_t indexListCount = 0;
 
 namespace {
 
-std::u16string BoxPath(const std::u16string& name) { return u"bank/" + name; }
-
-constexpr std::u16string_view kExtension = u".qel2013";
-
 // The developer's line and the user's notification, once per failed save. The user
 // knows the box by the name it was created with, without the extension.
 void ReportSaveFailure(const std::u16string& name) {
   plat::Print(u"Index.SaveIndex() failed! index = " + name);
   std::u16string_view shown = name;
-  if (shown.ends_with(kExtension)) shown.remove_suffix(kExtension.size());
+  if (shown.ends_with(kBoxExtension)) shown.remove_suffix(kBoxExtension.size());
   plat::Notify(u"Die Kartei " + std::u16string(shown) + u" konnte nicht gespeichert werden.",
                true);
 }
 
 }  // namespace
+
+std::u16string BoxPath(std::u16string_view name) {
+  return std::u16string(kBoxFolder) + u"/" + std::u16string(name);
+}
 
 int classIndex::Create() {
   indexList.Append(std::make_shared<classIndex>());

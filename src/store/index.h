@@ -49,5 +49,11 @@ class classIndex : public TObject {
 inline constexpr int32_t kMaxBoxCards = 1000000;
 inline constexpr uint64_t kMaxBoxBytes = 256ull * 1024 * 1024;
 
+// The folder of the box files, beside the program, and the ending of their names.
+inline constexpr std::u16string_view kBoxFolder = u"bank";
+inline constexpr std::u16string_view kBoxExtension = u".qel2013";
+// "bank/" + name: the path of the box file of that name (its extension included).
+std::u16string BoxPath(std::u16string_view name);
+
 extern TList<classIndex> indexList;  // every box made, in the order of making
 extern int32_t indexListCount;       // raised by every Create
