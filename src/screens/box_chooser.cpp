@@ -1,3 +1,5 @@
+// The box chooser: the tiles of the boxes in "bank", opening one, the new-box prompt and
+// the quit button.
 #include "screens/box_chooser.h"
 
 #include "screens/screen_state.h"

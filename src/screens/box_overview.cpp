@@ -1,3 +1,5 @@
+// The box overview: the strip of the open box's cards under the main menu, the current
+// card's details and the position marker, moved by the wheel.
 #include "screens/box_overview.h"
 
 #include <algorithm>

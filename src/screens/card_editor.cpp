@@ -1,3 +1,5 @@
+// The card editor: a question word and a solution word typed into two fields, saved as
+// a new card of the open box.
 #include "screens/card_editor.h"
 
 #include "screens/screen_state.h"

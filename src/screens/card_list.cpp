@@ -1,3 +1,5 @@
+// The card list: the open box's cards as rows that scroll with the wheel, each with a
+// cross that deletes its card.
 #include "screens/card_list.h"
 
 #include <algorithm>

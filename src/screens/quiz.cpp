@@ -1,3 +1,5 @@
+// The quiz: choosing a quick or a written test, asking its cards, the clock and the
+// summary.
 #include "screens/quiz.h"
 
 #include "screens/screen_state.h"

@@ -1,3 +1,4 @@
+// The built-in files registered by name, and the picture and font tables loaded from them.
 #include "shell/resources.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// classFlashCard: a card, its record of eleven lines and the level promotion rule.
 #include "store/flashcard.h"
 
 #include "store/textint.h"

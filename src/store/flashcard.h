@@ -39,7 +39,8 @@ class classFlashCard : public TObject {
   int SaveToStream(plat::TStream* stream);
   int LoadFromStream(plat::TStream* stream);
   // Raises the level by one step when the score passes the bound of the current level.
-  // Returns 1 when it rose, else 0; the result is also kept in statusInTestLevelUp.
+  // Returns 1 when it rose, else 0. It sets statusInTestLevelUp to 0; the caller keeps
+  // the result there.
   int CheckFlashCardLevelStatus();
 
   std::u16string GetDescription_1();

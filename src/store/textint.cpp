@@ -1,3 +1,4 @@
+// Text to integer by the box file's rule: blanks, a sign, "%" binary, "$" hex, decimal.
 #include "store/textint.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// The kept fuzzer corpus: every box file in it reads, saves and reads back the same.
 #include <dirent.h>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The card: its fields, its record and the level promotion rule.
 #include <gtest/gtest.h>
 
 #include "store/flashcard.h"

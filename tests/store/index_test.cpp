@@ -1,3 +1,5 @@
+// The card box: its file byte for byte, loading and its bounds, and saving that loses
+// nothing when it fails or when another program changed the file.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// A wrapper of read() that makes reads of one file fail from a given offset on.
 #include "tests/store/read_fault.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// Text to integer by the box file's rule, as a table.
 #include <gtest/gtest.h>
 
 #include "store/textint.h"

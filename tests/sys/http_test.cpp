@@ -1,3 +1,4 @@
+// The HTTP/1.0 client against servers of the case's own: status, lines, limits, time-outs.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>

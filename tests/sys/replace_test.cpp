@@ -1,3 +1,5 @@
+// The safe replacement of a file: temporary names, permissions, stamps, and saves cut
+// short or failing.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>

@@ -1,3 +1,5 @@
+// Read and write streams: the 8-bit line rules, byte bounds, built-in files, standard
+// output.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// Text at the edges: UTF-8, 8-bit lines, integers as text, trimming.
 #include <climits>
 #include <cstdint>
 #include <random>

@@ -39,8 +39,6 @@ std::mutex& BoxLock() {
   return m;
 }
 
-// The first clock value at which tick k of the timer has happened.
-
 }  // namespace
 
 namespace plat::headless {

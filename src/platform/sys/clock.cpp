@@ -1,3 +1,4 @@
+// The millisecond clock, the frame timer and the local date and time as text.
 #include "platform/sys/clock.h"
 
 #include <chrono>
