@@ -163,7 +163,7 @@ void classUITest::TakeNextCard(bool written) {
     return;
   }
   testCurrentFlashCard = testFlashCardList.At(testCurrentFlashCardID);
-  testCurrentFlashCard->statusInTest = 0;
+  testCurrentFlashCard->statusInTest = classFlashCard::kNotAnswered;
   testCurrentFlashCard->statusInTestLevelUp = 0;
   ++testCurrentFlashCardID;
   if (!written) {
@@ -182,11 +182,11 @@ void classUITest::Answer(bool right) {
   if (right) {
     ++testTruePoints;
     card.rightPoints = WrappingAdd(card.rightPoints, 1);
-    card.statusInTest = 1;
+    card.statusInTest = classFlashCard::kAnsweredRight;
   } else {
     ++testFalsePoints;
     card.falsePoints = WrappingAdd(card.falsePoints, 1);
-    card.statusInTest = 2;
+    card.statusInTest = classFlashCard::kAnsweredWrong;
   }
   // The rule sees the counters with this answer already in.
   card.statusInTestLevelUp = card.CheckFlashCardLevelStatus();
@@ -312,7 +312,7 @@ void classUITest::SummaryRows() {
     if (!card || !(105 < y && y < 580)) continue;
     classUI::UIDrawText(card->statusInTestInput + u"(" + card->description_1 + u")", 20, y);
     classUI::UIDrawText(card->description_2, 270, y);
-    ui::DrawSlot(card->statusInTest == 1 ? pic::kTick : pic::kCross, 450, y);
+    ui::DrawSlot(card->statusInTest == classFlashCard::kAnsweredRight ? pic::kTick : pic::kCross, 450, y);
     classUI::UIDrawText(plat::IntToText(card->rightPoints), 510, y);
     classUI::UIDrawText(plat::IntToText(card->falsePoints), 560, y);
     classUI::UIDrawText(

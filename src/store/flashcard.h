@@ -23,8 +23,11 @@ class classFlashCard : public TObject {
   std::u16string description_1;       // the solution word
   std::u16string description_2;       // the question word
   std::u16string specialDescription;
-  // Marks of the running test; never stored.
-  int32_t statusInTest = 0;           // 0 not answered, 1 right, 2 wrong
+  // Marks of the running test; never stored. statusInTest takes the values below.
+  static constexpr int32_t kNotAnswered = 0;
+  static constexpr int32_t kAnsweredRight = 1;
+  static constexpr int32_t kAnsweredWrong = 2;
+  int32_t statusInTest = 0;
   std::u16string statusInTestInput;
   int32_t statusInTestLevelUp = 0;
 
