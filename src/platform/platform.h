@@ -43,9 +43,14 @@ void Print(std::u16string_view line);
 // 2. Window and frame
 // ---------------------------------------------------------------------------------
 
-// Makes the directory holding the program file the working directory.
-void ChangeToProgramDir();
-// Full path of the program file.
+// Makes the directory holding the program file the working directory. The program
+// file is the one /proc/self/exe names; without /proc it is found from argv0 as the
+// shell found it: a path with a '/' from the working directory, a bare name along PATH.
+// When no folder can be found, prints one line to standard error and returns false;
+// the caller ends with a non-zero status.
+bool ChangeToProgramDir(const char* argv0);
+// Full path of the program file, symbolic links resolved: the one ChangeToProgramDir
+// found once it has run.
 std::u16string ProgramPath();
 
 // Opens the window (windowed, with a back buffer). On failure prints one line to

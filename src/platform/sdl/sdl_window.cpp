@@ -18,6 +18,7 @@
 #include "platform/gfx/gfx.h"
 #include "platform/gfx/timer.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/program.h"
 
 
 namespace {
@@ -131,8 +132,6 @@ void Handle(const SDL_Event& e) {
 // milliseconds before the window opens. In that case alone SDL is given an address
 // that fails at once, for its set-up only: nothing is lost, and the environment that
 // later children (the browser) see stays as it was.
-bool Executable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
-
 bool SessionBusOnlyByLaunch() {
   const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
   if (address && *address) return false;
@@ -142,17 +141,7 @@ bool SessionBusOnlyByLaunch() {
 }
 
 bool DbusLaunchInstalled() {
-  if (Executable("/usr/bin/dbus-launch")) return true;
-  const char* path = std::getenv("PATH");
-  std::string_view rest = (path && *path) ? path : "/usr/local/bin:/usr/bin:/bin";
-  while (!rest.empty()) {
-    const std::size_t colon = rest.find(':');
-    const std::string_view dir = rest.substr(0, colon);
-    if (!dir.empty() && Executable(std::string(dir) + "/dbus-launch")) return true;
-    if (colon == std::string_view::npos) break;
-    rest.remove_prefix(colon + 1);
-  }
-  return false;
+  return access("/usr/bin/dbus-launch", X_OK) == 0 || !sys::FindOnPath("dbus-launch").empty();
 }
 
 // SDL falls back to drawing into memory when no display is there; the window would

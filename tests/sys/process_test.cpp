@@ -1,0 +1,112 @@
+// The program's folder with and without /proc, each case in a forked child of its own.
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/platform.h"
+#include "tests/common/child_process.h"
+#include "tests/sys/temp_dir.h"
+
+namespace {
+
+// Hides /proc from this process alone: a mount namespace of its own, in which an empty
+// tmpfs covers /proc. Without root, a user namespace maps the user to root for it.
+bool HideProc() {
+  const uid_t uid = geteuid();
+  const gid_t gid = getegid();
+  if (unshare(CLONE_NEWNS | (uid == 0 ? 0 : CLONE_NEWUSER)) != 0) return false;
+  if (uid != 0) {
+    WriteBytes("/proc/self/setgroups", "deny");
+    WriteBytes("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
+    WriteBytes("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+  }
+  // Private first, so that the mount does not reach the namespace we came from.
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+  if (mount("none", "/proc", "tmpfs", 0, nullptr) != 0) return false;
+  return access("/proc/self/exe", F_OK) != 0;
+}
+
+std::string RealPath(const std::string& path) {
+  char* resolved = realpath(path.c_str(), nullptr);
+  const std::string out = resolved ? resolved : "";
+  std::free(resolved);
+  return out;
+}
+
+// The program's folder becomes the working directory and ProgramPath names the program
+// file: from /proc/self/exe where there is one, otherwise from argv[0] as the shell
+// found it. Where no folder can be found: false, one line on standard error, and the
+// working directory is left as it was.
+TEST(Process, ProgramFolderWithAndWithoutProc) {
+  TempDir dir;
+  const std::string home = RealPath(dir.path());
+  ASSERT_EQ(mkdir("bin", 0755), 0);
+  ASSERT_EQ(mkdir("plain", 0755), 0);
+  ASSERT_EQ(mkdir("links", 0755), 0);
+  ASSERT_EQ(mkdir("dir", 0755), 0);
+  ASSERT_EQ(mkdir("dir/qel2013", 0755), 0);  // a folder of the program's name
+  WriteBytes("bin/qel2013", "#!/bin/sh\n");
+  ASSERT_EQ(chmod("bin/qel2013", 0755), 0);
+  WriteBytes("plain/qel2013", "#!/bin/sh\n");  // not executable
+  ASSERT_EQ(chmod("plain/qel2013", 0644), 0);
+  ASSERT_EQ(symlink("../bin/qel2013", "links/qel2013"), 0);
+  const std::string self = RealPath("/proc/self/exe");
+  ASSERT_FALSE(self.empty());
+  const std::string program = home + "/bin/qel2013";
+  const std::string path = home + "/missing:" + home + "/dir:" + home + "/plain:" + home + "/bin";
+
+  struct Case {
+    const char* what;
+    bool hideProc;
+    const char* argv0;
+    std::string path;      // PATH
+    std::string expected;  // the program file; empty: none found
+  };
+  const Case cases[] = {
+      {"/proc/self/exe", false, "no-such-program", "", self},
+      {"a relative path", true, "bin/../bin/qel2013", "", program},
+      {"a link", true, "links/qel2013", "", program},
+      {"a name along PATH", true, "qel2013", path, program},
+      {"a name nowhere along PATH", true, "qel2013", home + "/plain:" + home + "/dir", ""},
+      {"a path to no executable file", true, "plain/qel2013", path, ""},
+      {"no argv[0]", true, nullptr, path, ""},
+  };
+  for (const Case& c : cases) {
+    const ChildOutcome child = RunInChild([&](int reportFd) {
+      if (c.hideProc && !HideProc()) _exit(4);
+      setenv("PATH", c.path.c_str(), 1);
+      const int err = open("stderr", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      if (err < 0 || dup2(err, 2) != 2) _exit(5);
+      const bool found = plat::ChangeToProgramDir(c.argv0);
+      char cwd[4096];
+      const std::string report = std::string(found ? "found\n" : "not found\n") +
+                                 (getcwd(cwd, sizeof cwd) ? cwd : "?") + "\n" +
+                                 plat::ToUtf8(plat::ProgramPath());
+      if (!WriteAll(reportFd, report)) _exit(3);
+    });
+    ASSERT_TRUE(child.Exited0()) << c.what << ": status " << child.status
+                                 << (WIFEXITED(child.status) && WEXITSTATUS(child.status) == 4
+                                         ? " (/proc could not be hidden)"
+                                         : "");
+    const std::string err = ReadBytes("stderr");
+    if (c.expected.empty()) {
+      EXPECT_EQ(child.report, "not found\n" + home + "\n") << c.what;
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what << ": " << err;
+      EXPECT_GT(err.size(), 1u) << c.what;
+    } else {
+      const std::string folder = c.expected.substr(0, c.expected.rfind('/'));
+      EXPECT_EQ(child.report, "found\n" + folder + "\n" + c.expected) << c.what;
+      EXPECT_EQ(err, "") << c.what;
+    }
+  }
+}
+
+}  // namespace
