@@ -204,6 +204,12 @@ void OpenURL(std::u16string_view url);
 // 8. Ending the program
 // ---------------------------------------------------------------------------------
 
+// The first call of the program, before anything opens a file or a connection:
+// standard input, output or error that came closed are opened on /dev/null, and a
+// write to a broken pipe or past the file size limit fails instead of ending the
+// process. Children get the usual signals back.
+void SetUpProcess();
+
 // Flushes standard output, closes the window and ends the process with code.
 [[noreturn]] void End(int code);
 

@@ -43,6 +43,11 @@ e2e_start() {
   local from="${1:-$E2E_WORK}"
   (cd "$from" && exec "$E2E_WORK/qel2013" >"$E2E_WORK/.stdout" 2>"$E2E_WORK/.stderr") &
   E2E_PID=$!
+  e2e_wait_for_window
+}
+
+# e2e_wait_for_window: waits for the window of the program started as E2E_PID.
+e2e_wait_for_window() {
   E2E_WID=""
   for _ in $(seq 200); do
     E2E_WID="$(xdotool search --onlyvisible --name '^Qel 2013 - ' 2>/dev/null | head -n 1 || true)"

@@ -31,23 +31,30 @@ wait_for_lines() {
 others() { ls -A "$E2E_WORK/bank" | grep -vx 'Englisch.qel2013' || true; }
 
 case "$case_name" in
-broken_stdout)
-  # Standard output is a pipe whose reader read one line and ended: the lines printed
-  # while the card is added and saved go nowhere, the program runs on and the card is
-  # in the box file.
+broken_stdout|closed_stdout)
+  # Standard output is a pipe whose reader read one line and ended, or closed from the
+  # start (no file or connection may take its place): the lines printed while the card
+  # is added and saved go nowhere, the program runs on and the card is in the box file.
   e2e_setup "$program"
   mkdir -p "$E2E_WORK/bank"
   { e2e_card Haus house; e2e_card Baum tree; } >"$E2E_WORK/bank/Englisch.qel2013"
-  mkfifo "$E2E_WORK/.stdout"
-  head -n 1 <"$E2E_WORK/.stdout" >"$E2E_WORK/.first" &
-  reader=$!
-  e2e_start
-  e2e_click 500 190          # the tile: loading prints a line per card
-  wait "$reader"             # the reader is gone: the pipe is broken
-  grep -q '^AddFlashCard to Index = Englisch.qel2013$' "$E2E_WORK/.first" ||
-    fail "first line: $(cat "$E2E_WORK/.first")"
+  if [ "$case_name" = broken_stdout ]; then
+    mkfifo "$E2E_WORK/.stdout"
+    head -n 1 <"$E2E_WORK/.stdout" >"$E2E_WORK/.first" &
+    reader=$!
+    e2e_start
+    e2e_click 500 190        # the tile: loading prints a line per card
+    wait "$reader"           # the reader is gone: the pipe is broken
+    grep -q '^AddFlashCard to Index = Englisch.qel2013$' "$E2E_WORK/.first" ||
+      fail "first line: $(cat "$E2E_WORK/.first")"
+  else
+    (cd "$E2E_WORK" && exec "$E2E_WORK/qel2013" >&- 2>"$E2E_WORK/.stderr") &
+    E2E_PID=$!
+    e2e_wait_for_window
+    e2e_click 500 190        # the tile
+  fi
   add_card_in_editor Schlüssel
-  kill -0 "$E2E_PID" 2>/dev/null || fail "the program ended on its broken standard output"
+  kill -0 "$E2E_PID" 2>/dev/null || fail "the program ended on its standard output"
   f="$E2E_WORK/bank/Englisch.qel2013"
   [ "$(records "$f")" -eq 3 ] || { od -c "$f" | tail; fail "the card is not in the box file"; }
   [ "$(sed -n 31p "$f" | tr -d '\r\n' | od -An -tx1 | tr -d ' \n')" = "5363686cfc7373656c" ] ||

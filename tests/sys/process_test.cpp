@@ -1,13 +1,19 @@
-// The program's folder with and without /proc, each case in a forked child of its own.
+// The process's set-up (closed standard descriptors, ignored signals) and the program's
+// folder with and without /proc, each case in forked children of its own.
 #include <fcntl.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +22,106 @@
 #include "tests/sys/temp_dir.h"
 
 namespace {
+
+// Device, inode and device number of what a descriptor is open on, or "closed".
+std::string Identity(int fd) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return "closed";
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_rdev);
+}
+
+std::string NullIdentity() {
+  const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  const std::string id = Identity(fd);
+  close(fd);
+  return id;
+}
+
+// A program started with some of its standard descriptors closed (">&-"): once set up
+// they are open on /dev/null, and those that were open are left as they were.
+TEST(Process, ClosedStandardDescriptorsAreOpenedOnDevNull) {
+  const std::vector<std::vector<int>> cases = {{1}, {2}, {0, 2}, {0, 1, 2}};
+  const std::string null = NullIdentity();
+  for (const std::vector<int>& closed : cases) {
+    std::string expected;
+    std::string label;
+    for (int fd = 0; fd <= 2; ++fd) {
+      const bool wasClosed = std::find(closed.begin(), closed.end(), fd) != closed.end();
+      expected += (wasClosed ? null : Identity(fd)) + "\n";
+      if (wasClosed) label += std::to_string(fd) + " ";
+    }
+    const ChildOutcome child = RunInChild([&](int reportFd) {
+      for (const int fd : closed) close(fd);
+      plat::SetUpProcess();
+      std::string report;
+      for (int fd = 0; fd <= 2; ++fd) report += Identity(fd) + "\n";
+      if (!WriteAll(reportFd, report)) _exit(3);
+    });
+    ASSERT_TRUE(child.Exited0()) << "closed " << label << "status " << child.status;
+    EXPECT_EQ(child.report, expected) << "closed " << label;
+  }
+}
+
+// A write that fails with the signal SIGPIPE or SIGXFSZ fails with its error instead of
+// ending the process: standard output read by a program that has ended, a save past
+// the file size limit (ulimit -f).
+TEST(Process, WritesThatRaiseSignalsFailWithTheirError) {
+  struct Case {
+    const char* what;
+    int error;
+    int (*target)();  // opens the descriptor the write goes to
+  };
+  const Case cases[] = {
+      {"a pipe without a reader", EPIPE,
+       [] {
+         int fds[2];
+         if (pipe(fds) != 0) return -1;
+         close(fds[0]);
+         return fds[1];
+       }},
+      {"a file at the size limit", EFBIG,
+       [] {
+         rlimit limit{};
+         if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return -1;
+         limit.rlim_cur = 0;
+         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return -1;
+         return open("limited", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+       }},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    const ChildOutcome child = RunInChild([&](int reportFd) {
+      plat::SetUpProcess();
+      const int fd = c.target();
+      if (fd < 0) _exit(4);
+      const ssize_t n = write(fd, "x", 1);
+      const std::string report = n == -1 ? std::string(strerror(errno)) : "written";
+      if (!WriteAll(reportFd, report)) _exit(3);
+    });
+    ASSERT_TRUE(child.Exited0()) << c.what << ": status " << child.status;
+    EXPECT_EQ(child.report, strerror(c.error)) << c.what;
+  }
+}
+
+// The browser that SDL starts and a message box's process are children: they get the
+// usual signals back, not the program's ignored ones.
+TEST(Process, ChildrenGetTheUsualSignals) {
+  const ChildOutcome child = RunInChild([](int reportFd) {
+    plat::SetUpProcess();
+    const ChildOutcome grandchild = RunInChild([](int fd) {
+      std::string report;
+      for (const int signal : {SIGPIPE, SIGXFSZ}) {
+        struct sigaction now {};
+        sigaction(signal, nullptr, &now);
+        report += now.sa_handler == SIG_DFL ? "D" : "-";
+      }
+      if (!WriteAll(fd, report)) _exit(3);
+    });
+    if (!grandchild.Exited0() || !WriteAll(reportFd, grandchild.report)) _exit(3);
+  });
+  ASSERT_TRUE(child.Exited0()) << "status " << child.status;
+  EXPECT_EQ(child.report, "DD") << "SIGPIPE, SIGXFSZ";
+}
 
 // Hides /proc from this process alone: a mount namespace of its own, in which an empty
 // tmpfs covers /proc. Without root, a user namespace maps the user to root for it.
