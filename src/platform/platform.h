@@ -205,10 +205,13 @@ void OpenURL(std::u16string_view url);
 // ---------------------------------------------------------------------------------
 
 // The first call of the program, before anything opens a file or a connection:
-// standard input, output or error that came closed are opened on /dev/null, and a
-// write to a broken pipe or past the file size limit fails instead of ending the
-// process. Children get the usual signals back.
+// standard input, output or error that came closed are opened on /dev/null; a write to
+// a broken pipe or past the file size limit fails instead of ending the process; and
+// SIGTERM, SIGINT and SIGHUP request the end. Children get the usual signals back.
 void SetUpProcess();
+// True once the end was requested: the frame loop ends after the frame in progress,
+// as on Escape, and message boxes return at once without showing (a question: Cancel).
+bool EndRequested();
 
 // Flushes standard output, closes the window and ends the process with code.
 [[noreturn]] void End(int code);

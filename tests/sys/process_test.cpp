@@ -1,5 +1,5 @@
-// The process's set-up (closed standard descriptors, ignored signals) and the program's
-// folder with and without /proc, each case in forked children of its own.
+// The process's set-up (closed standard descriptors, signals, the end request) and the
+// program's folder with and without /proc, each case in forked children of its own.
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
+#include "platform/sys/process.h"
 #include "tests/common/child_process.h"
 #include "tests/sys/temp_dir.h"
 
@@ -59,6 +60,24 @@ TEST(Process, ClosedStandardDescriptorsAreOpenedOnDevNull) {
     });
     ASSERT_TRUE(child.Exited0()) << "closed " << label << "status " << child.status;
     EXPECT_EQ(child.report, expected) << "closed " << label;
+  }
+}
+
+// SIGTERM, SIGINT and SIGHUP end nothing at once: they request the end, which the
+// frame loop reads, and wake the waiter that ends open message boxes.
+TEST(Process, EndSignalsRequestTheEndAndTheProcessGoesOn) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    const ChildOutcome child = RunInChild([signal](int reportFd) {
+      alarm(60);  // a waiter that is never woken fails the case instead of hanging it
+      plat::SetUpProcess();
+      std::string report = plat::EndRequested() ? "requested" : "not requested";
+      kill(getpid(), signal);
+      report += plat::EndRequested() ? " requested" : " not requested";
+      report += sys::WaitForEndRequest() ? " woken" : " not woken";
+      if (!WriteAll(reportFd, report)) _exit(3);
+    });
+    ASSERT_TRUE(child.Exited0()) << strsignal(signal) << ": status " << child.status;
+    EXPECT_EQ(child.report, "not requested requested woken") << strsignal(signal);
   }
 }
 
@@ -104,13 +123,13 @@ TEST(Process, WritesThatRaiseSignalsFailWithTheirError) {
 }
 
 // The browser that SDL starts and a message box's process are children: they get the
-// usual signals back, not the program's ignored ones.
+// usual signals back, not the program's ignored ones and handlers.
 TEST(Process, ChildrenGetTheUsualSignals) {
   const ChildOutcome child = RunInChild([](int reportFd) {
     plat::SetUpProcess();
     const ChildOutcome grandchild = RunInChild([](int fd) {
       std::string report;
-      for (const int signal : {SIGPIPE, SIGXFSZ}) {
+      for (const int signal : {SIGPIPE, SIGXFSZ, SIGTERM, SIGINT, SIGHUP}) {
         struct sigaction now {};
         sigaction(signal, nullptr, &now);
         report += now.sa_handler == SIG_DFL ? "D" : "-";
@@ -120,7 +139,7 @@ TEST(Process, ChildrenGetTheUsualSignals) {
     if (!grandchild.Exited0() || !WriteAll(reportFd, grandchild.report)) _exit(3);
   });
   ASSERT_TRUE(child.Exited0()) << "status " << child.status;
-  EXPECT_EQ(child.report, "DD") << "SIGPIPE, SIGXFSZ";
+  EXPECT_EQ(child.report, "DDDDD") << "SIGPIPE, SIGXFSZ, SIGTERM, SIGINT, SIGHUP";
 }
 
 // Hides /proc from this process alone: a mount namespace of its own, in which an empty

@@ -240,7 +240,7 @@ bool OpenWindow(int width, int height, std::u16string_view title, int refreshHz)
   if (win.window) sdlb::CloseWindow();
 
   // Without this SDL turns SIGINT and SIGTERM into close requests, which the program
-  // ignores; the signals should end it as usual.
+  // ignores; the program's own handlers (SetUpProcess) take them as an end request.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window surface is then plain shared memory (MIT-SHM on X11) and not a texture
   // of a renderer: without a GPU, software OpenGL would cost many times the frame.
