@@ -81,8 +81,6 @@ void EndBoxesOnEndRequest() {
 // The pressed button's id; -1 when the box could not be shown or was closed otherwise,
 // and at once, showing nothing, once the end is requested.
 int ShowBox(std::u16string_view text, Uint32 icon, const SDL_MessageBoxButtonData* buttons, int count) {
-  static std::once_flag watching;
-  std::call_once(watching, [] { plat::StartThread(EndBoxesOnEndRequest); });
   const std::string title = plat::ToUtf8(sdlb::Title());
   const std::string message = plat::ToUtf8(text);
   SDL_MessageBoxData data{};
@@ -109,6 +107,15 @@ int ShowBox(std::u16string_view text, Uint32 icon, const SDL_MessageBoxButtonDat
 }
 
 }  // namespace
+
+namespace sdlb {
+
+void WatchEndRequests() {
+  static std::once_flag watching;
+  std::call_once(watching, [] { plat::StartThread(EndBoxesOnEndRequest); });
+}
+
+}  // namespace sdlb
 
 namespace plat {
 

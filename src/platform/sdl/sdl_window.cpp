@@ -265,6 +265,10 @@ bool OpenWindow(int width, int height, std::u16string_view title, int refreshHz)
   win.minFrameMs = refreshHz > 0 ? 1000.0 / refreshHz : 0.0;
   gfx::OpenFrame(width, height);
   SDL_StartTextInput();
+  // Long before the first message box: SDL forks each box's process, and one forked
+  // while a new thread is still starting up can inherit a lock that thread holds (the
+  // sanitizers' allocator) and hang.
+  sdlb::WatchEndRequests();
   return true;
 }
 
