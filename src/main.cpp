@@ -1,8 +1,10 @@
 #include "platform/platform.h"
 #include "shell/app.h"
 
-int main() {
+int main(int argc, char** argv) {
+  // Before anything opens a file or a connection.
+  plat::SetUpProcess();
   // Every relative path ("bank" first of all) resolves beside the program file.
-  plat::ChangeToProgramDir();
+  if (!plat::ChangeToProgramDir(argc > 0 ? argv[0] : nullptr)) plat::End(1);
   plat::End(AppEntry());
 }

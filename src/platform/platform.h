@@ -43,9 +43,14 @@ void Print(std::u16string_view line);
 // 2. Window and frame
 // ---------------------------------------------------------------------------------
 
-// Makes the directory holding the program file the working directory.
-void ChangeToProgramDir();
-// Full path of the program file.
+// Makes the directory holding the program file the working directory. The program
+// file is the one /proc/self/exe names; without /proc it is found from argv0 as the
+// shell found it: a path with a '/' from the working directory, a bare name along PATH.
+// When no folder can be found, prints one line to standard error and returns false;
+// the caller ends with a non-zero status.
+bool ChangeToProgramDir(const char* argv0);
+// Full path of the program file, symbolic links resolved: the one ChangeToProgramDir
+// found once it has run.
 std::u16string ProgramPath();
 
 // Opens the window (windowed, with a back buffer). On failure prints one line to
@@ -219,6 +224,15 @@ void OpenURL(std::u16string_view url);
 // ---------------------------------------------------------------------------------
 // 8. Ending the program
 // ---------------------------------------------------------------------------------
+
+// The first call of the program, before anything opens a file or a connection:
+// standard input, output or error that came closed are opened on /dev/null; a write to
+// a broken pipe or past the file size limit fails instead of ending the process; and
+// SIGTERM, SIGINT and SIGHUP request the end. Children get the usual signals back.
+void SetUpProcess();
+// True once the end was requested: the frame loop ends after the frame in progress,
+// as on Escape, and message boxes return at once without showing (a question: Cancel).
+bool EndRequested();
 
 // Flushes standard output, closes the window and ends the process with code.
 [[noreturn]] void End(int code);

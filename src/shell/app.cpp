@@ -53,11 +53,18 @@ int AppMain() {
   if (appMainRan) return 0;
   appMainRan = true;
   StartUp();
-  while (!plat::KeyDown(plat::kKeyEscape)) {
+  // An end request (a signal) ends the loop as Escape does, so that the frame in
+  // progress, and a save in it, runs to its end.
+  while (!plat::KeyDown(plat::kKeyEscape) && !plat::EndRequested()) {
     RunFrame();
     plat::WaitTimer(*frameTimer);
   }
   return 0;
+}
+
+void ForgetAppRuns() {
+  appEntryRan = false;
+  appMainRan = false;
 }
 
 void StartUp() {

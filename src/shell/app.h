@@ -10,6 +10,8 @@ inline constexpr std::u16string_view kVersion = u"0.5.1";
 // Runs once: the start-up and the frame loop; returns 0 when the loop ends.
 int AppEntry();
 int AppMain();
+// For the tests' reset: both run again, as in a fresh process.
+void ForgetAppRuns();
 
 // The start-up sequence without the frame loop: built-in files, lists, window, icon,
 // loading frame, frame timer, "bank", pictures, fonts and screens. Ends the program

@@ -14,6 +14,7 @@
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "screens/screen_state.h"
+#include "shell/app.h"
 #include "shell/resources.h"
 #include "shell/ui.h"
 #include "shell/update_check.h"
@@ -62,10 +63,12 @@ inline void WaitForUpdateChecks() {
   PendingUpdateChecks() = 0;
 }
 
-// The shell and the screens: screen objects and dispatch, line input, the open box,
-// the box list, the update check's results, the picture and font tables.
+// The shell and the screens: the run-once entry, screen objects and dispatch, line
+// input, the open box, the box list, the update check's results, the picture and font
+// tables.
 inline void ResetShellAndScreenState() {
   WaitForUpdateChecks();
+  ForgetAppRuns();
   uiList.Clear();
   uiCount = 0;
   uiMain = nullptr;

@@ -85,6 +85,23 @@ create_box)
   e2e_wait_exit 10
   [ "$E2E_STATUS" -eq 0 ] || fail "exit status $E2E_STATUS"
   ;;
+terminated_box)
+  # SIGTERM while the chooser's notice of a new box is open, the frame waiting for it:
+  # the notice closes, the frame ends and the program with status 0; no window and no
+  # process of it is left.
+  e2e_setup "$program"
+  e2e_start
+  e2e_click 400 40           # new box
+  e2e_type Englisch
+  e2e_click 400 40           # create: the notice
+  e2e_wait_for_box "the notice of the new box"
+  [ "$(e2e_program_processes | wc -l)" -ge 2 ] || fail "the notice runs in no process of its own"
+  kill -TERM "$E2E_PID"
+  e2e_wait_exit 10
+  [ "$E2E_STATUS" -eq 0 ] || fail "exit status $E2E_STATUS"
+  e2e_expect_nothing_left
+  [ -f "$E2E_WORK/bank/Englisch.qel2013" ] || fail "the box was not made"
+  ;;
 add_card)
   # A card typed in the editor (question left, Tab, solution right, Enter) is in the
   # box file at once, eleven lines, umlauts as single bytes.

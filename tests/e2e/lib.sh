@@ -44,6 +44,11 @@ e2e_start() {
   # shellcheck disable=SC2086
   (cd "$from" && exec ${E2E_LAUNCH:-} "$E2E_WORK/qel2013" >"$E2E_WORK/.stdout" 2>"$E2E_WORK/.stderr") &
   E2E_PID=$!
+  e2e_wait_for_window
+}
+
+# e2e_wait_for_window: waits for the window of the program started as E2E_PID.
+e2e_wait_for_window() {
   E2E_WID=""
   for _ in $(seq 200); do
     E2E_WID="$(xdotool search --onlyvisible --name '^Qel 2013 - ' 2>/dev/null | head -n 1 || true)"
@@ -65,6 +70,39 @@ e2e_wait_exit() {
   kill -0 "$E2E_PID" 2>/dev/null && fail "program still running"
   set +e; wait "$E2E_PID"; E2E_STATUS=$?; set -e
   E2E_PID=""
+}
+
+# Windows on the display titled like the program's: its own window and its boxes.
+e2e_titled_windows() { xwininfo -root -tree 2>/dev/null | grep -cF '"Qel 2013 - ' || true; }
+
+# The processes that run the program file (the program and any child it forked),
+# told by shell built-ins alone: a process forked for each would take seconds.
+e2e_program_processes() {
+  local p
+  for p in /proc/[0-9]*; do
+    [ "$p/exe" -ef "$E2E_WORK/qel2013" ] && echo "${p#/proc/}"
+  done
+  return 0
+}
+
+# e2e_wait_for_box WHAT: waits until a message box stands beside the program's window.
+e2e_wait_for_box() {
+  for _ in $(seq 300); do
+    [ "$(e2e_titled_windows)" -ge 2 ] && return 0
+    sleep 0.05
+  done
+  fail "$1 did not appear"
+}
+
+# After the program has ended: no window of it is left on the display and nothing of
+# it runs any more.
+e2e_expect_nothing_left() {
+  for _ in $(seq 100); do
+    [ "$(e2e_titled_windows)" -eq 0 ] && [ -z "$(e2e_program_processes)" ] && return 0
+    sleep 0.05
+  done
+  xwininfo -root -tree | grep -F '"Qel 2013 - ' >&2 || true
+  fail "left behind: $(e2e_titled_windows) window(s), process(es) $(e2e_program_processes | tr '\n' ' ')"
 }
 
 # Holds Escape down across several frames (a press shorter than a frame is not seen).

@@ -44,37 +44,6 @@ http.server.ThreadingHTTPServer(("127.0.0.1", 80), handler).serve_forever()
   fail "the version server did not start"
 }
 
-# Windows on the display titled like the program's: its own window and its boxes.
-titled_windows() { xwininfo -root -tree 2>/dev/null | grep -cF "\"$title" || true; }
-
-# The processes that run the program file (the program and any child it forked).
-program_processes() {
-  local p
-  for p in /proc/[0-9]*; do
-    [ "$(readlink "$p/exe" 2>/dev/null)" = "$E2E_WORK/qel2013" ] && echo "${p#/proc/}"
-  done
-  return 0
-}
-
-wait_for_question() {
-  for _ in $(seq 300); do
-    [ "$(titled_windows)" -ge 2 ] && return 0
-    sleep 0.05
-  done
-  fail "the update question did not appear"
-}
-
-# After the program has ended: its question is gone from the display and nothing of it
-# runs any more.
-expect_nothing_left() {
-  for _ in $(seq 100); do
-    [ "$(titled_windows)" -eq 0 ] && [ -z "$(program_processes)" ] && return 0
-    sleep 0.05
-  done
-  xwininfo -root -tree | grep -F "\"$title" >&2 || true
-  fail "left behind: $(titled_windows) window(s), process(es) $(program_processes | tr '\n' ' ')"
-}
-
 case "$case_name" in
 question_escape|question_quit)
   # The server names another version, so the question is shown; the program ended by
@@ -82,10 +51,10 @@ question_escape|question_quit)
   e2e_setup "$program"
   serve_version "0.5.0"
   e2e_start
-  wait_for_question
+  e2e_wait_for_box "the update question"
   grep -q 'GET /downloads/launcherdata/version_info_qel2013.txt' "$E2E_WORK/.http.log" ||
     fail "the version server was not asked"
-  [ "$(program_processes | wc -l)" -ge 2 ] || fail "the question runs in no process of its own"
+  [ "$(e2e_program_processes | wc -l)" -ge 2 ] || fail "the question runs in no process of its own"
   e2e_shot question_open
   if [ "$case_name" = question_escape ]; then
     e2e_hold_escape
@@ -94,7 +63,7 @@ question_escape|question_quit)
   fi
   e2e_wait_exit 10
   [ "$E2E_STATUS" -eq 0 ] || fail "exit status $E2E_STATUS"
-  expect_nothing_left
+  e2e_expect_nothing_left
   ;;
 *)
   fail "unknown case $case_name"

@@ -129,17 +129,6 @@ TEST(Files, ListingThatCannotBeOpened) {
   plat::CloseDir(nullptr);
 }
 
-TEST(Program, PathAndFolderOfTheProgramFile) {
-  TempDir dir;
-  const std::string exe = plat::ToUtf8(plat::ProgramPath());
-  ASSERT_FALSE(exe.empty());
-  EXPECT_EQ(exe.substr(exe.rfind('/') + 1), "sys_tests");
-  plat::ChangeToProgramDir();
-  char cwd[4096];
-  ASSERT_TRUE(getcwd(cwd, sizeof cwd));
-  EXPECT_EQ(std::string(cwd), exe.substr(0, exe.rfind('/')));
-}
-
 TEST(Threads, StartThreadRunsTheFunctionDetached) {
   std::mutex lock;
   std::condition_variable done;

@@ -222,6 +222,7 @@ TEST(Builtins, AnEmptyBuiltinIsAtItsEnd) {
 // again the next line arrives whole.
 TEST(StandardOutput, ABrokenFullOrClosedOutputLosesOnlyTheLines) {
   const ChildOutcome child = RunInChild([](int reportFd) {
+    plat::SetUpProcess();  // as the program: a broken pipe fails the write
     int later[2];
     int broken[2];
     if (pipe(later) != 0 || pipe(broken) != 0) _exit(2);

@@ -133,6 +133,7 @@ void WindowActivation(bool gained);
 // Around every message box the program shows, from any thread.
 void MessageBoxOpened();
 void MessageBoxClosed();
+bool MessageBoxOpen();  // one of them is open now
 
 bool IsKeyDown(int key);
 void Reset();                               // as at program start

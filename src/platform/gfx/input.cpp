@@ -99,6 +99,8 @@ void MessageBoxClosed() {
   --boxesOpen;
 }
 
+bool MessageBoxOpen() { return boxesOpen.load() > 0; }
+
 bool IsKeyDown(int key) { return ValidKey(key) && state.down[key]; }
 
 void Reset() {

@@ -12,6 +12,7 @@
 #include "platform/gfx/gfx.h"
 #include "platform/gfx/timer.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/process.h"
 
 
 namespace {
@@ -26,6 +27,7 @@ struct Headless {
   int answer = 1;
   std::vector<plat::headless::MessageBox> boxes;
   std::vector<std::u16string> urls;
+  std::function<void(int)> onFrameShown;
 };
 
 Headless& H() {
@@ -52,7 +54,12 @@ void Reset() {
   gfx::ResetDrawState();
   gfx::EnableDrawLog(true);
   gfx::input::Reset();
+  sys::ForgetEndRequest();
 }
+
+void OnFrameShown(std::function<void(int)> fn) { H().onFrameShown = std::move(fn); }
+
+void RequestEnd() { sys::RequestEnd(); }
 
 void MoveMouse(int x, int y) { gfx::input::MouseMoved(x, y); }
 void PressMouse(int button) { gfx::input::MousePressed(button); }
@@ -132,7 +139,10 @@ bool OpenWindow(int width, int height, std::u16string_view title, int) {
 
 std::u16string WindowTitle() { return H().title; }
 
-void Flip() { ++H().framesShown; }
+void Flip() {
+  ++H().framesShown;
+  if (H().onFrameShown) H().onFrameShown(H().framesShown);
+}
 
 void SetWindowIcon(const uint8_t*, std::size_t) {}
 
@@ -167,8 +177,10 @@ std::u16string CurrentTime() {
   return sys::FormatTime(std::time(nullptr));
 }
 
-// A box is answered at once: it opens and closes at the clock's present reading.
+// A box is answered at once: it opens and closes at the clock's present reading. Once
+// the end is requested none is shown, as on the desktop.
 void Notify(std::u16string_view text, bool serious) {
+  if (EndRequested()) return;
   std::lock_guard<std::mutex> lock(BoxLock());
   gfx::input::MessageBoxOpened();
   H().boxes.push_back({H().title, std::u16string(text), serious, false});
@@ -176,6 +188,7 @@ void Notify(std::u16string_view text, bool serious) {
 }
 
 int Confirm(std::u16string_view text) {
+  if (EndRequested()) return 0;
   std::lock_guard<std::mutex> lock(BoxLock());
   gfx::input::MessageBoxOpened();
   H().boxes.push_back({H().title, std::u16string(text), false, true});

@@ -13,7 +13,8 @@
 namespace plat::headless {
 
 // Back to the state of a fresh process: no window, empty input, clock at 0, empty
-// logs, default answers (OK to questions), no built-in files forgotten.
+// logs, default answers (OK to questions), no end requested, no frame hook; no
+// built-in files forgotten.
 void Reset();
 
 // --- Input, as the desktop backend would deliver it from system events.
@@ -25,6 +26,13 @@ void RepeatKey(int key, uint16_t typed = 0);  // an auto-repeat: only typed ente
 void ReleaseKey(int key);
 void TypeText(std::u16string_view text);      // characters from text input, no key states
 void ActivateWindow(bool active);             // a switch from or to another program
+
+// --- Frames the test does not step itself (AppMain's loop): fn runs after each frame
+// shown, given FramesShown(), and may script the input of the next frame.
+void OnFrameShown(std::function<void(int framesShown)> fn);
+
+// --- The end of the program as SIGTERM, SIGINT or SIGHUP ask for it (EndRequested).
+void RequestEnd();
 
 // --- Time. MilliSecs() reads this clock; WaitTimer moves it to the next tick.
 void SetClock(uint32_t ms);

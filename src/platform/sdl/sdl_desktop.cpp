@@ -2,7 +2,8 @@
 //
 // Message boxes have no parent window, so the update-check thread can show them too,
 // and they work before a window exists. Under X11, SDL shows each box from a child
-// process of its own, which the end of the program ends as well.
+// process of its own and waits for it, which the end of the program ends as well; so
+// does an end request, which could not end a frame held by a box otherwise.
 #include <SDL.h>
 #include <dirent.h>
 #include <sys/syscall.h>
@@ -13,11 +14,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "platform/gfx/gfx.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sys/process.h"
 
 namespace {
 
@@ -60,7 +63,23 @@ void EndChildren() {
   closedir(proc);
 }
 
-// The pressed button's id; -1 when the box could not be shown or was closed otherwise.
+// On its own thread: at each end request the boxes' processes are ended, again and
+// again while a box is still counted open (its process may not have been started yet),
+// so that each box returns and the frame it holds goes on to its end.
+constexpr useconds_t kBoxSweepMicros = 10000;
+
+void EndBoxesOnEndRequest() {
+  while (sys::WaitForEndRequest()) {
+    for (;;) {
+      EndChildren();
+      if (!gfx::input::MessageBoxOpen()) break;
+      usleep(kBoxSweepMicros);
+    }
+  }
+}
+
+// The pressed button's id; -1 when the box could not be shown or was closed otherwise,
+// and at once, showing nothing, once the end is requested.
 int ShowBox(std::u16string_view text, Uint32 icon, const SDL_MessageBoxButtonData* buttons, int count) {
   const std::string title = plat::ToUtf8(sdlb::Title());
   const std::string message = plat::ToUtf8(text);
@@ -72,9 +91,12 @@ int ShowBox(std::u16string_view text, Uint32 icon, const SDL_MessageBoxButtonDat
   data.numbuttons = count;
   data.buttons = buttons;
   int pressed = -1;
+  // Counted open before the request is looked at: a request that comes later finds the
+  // box open and ends it.
   gfx::input::MessageBoxOpened();
-  const int shown = SDL_ShowMessageBox(&data, &pressed);
+  const int shown = plat::EndRequested() ? -1 : SDL_ShowMessageBox(&data, &pressed);
   gfx::input::MessageBoxClosed();
+  if (shown != 0 && plat::EndRequested()) return -1;
   if (shown != 0) {
     // No way to show it: the text goes to stderr, so it is not lost.
     std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
@@ -85,6 +107,15 @@ int ShowBox(std::u16string_view text, Uint32 icon, const SDL_MessageBoxButtonDat
 }
 
 }  // namespace
+
+namespace sdlb {
+
+void WatchEndRequests() {
+  static std::once_flag watching;
+  std::call_once(watching, [] { plat::StartThread(EndBoxesOnEndRequest); });
+}
+
+}  // namespace sdlb
 
 namespace plat {
 

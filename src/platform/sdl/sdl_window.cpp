@@ -18,6 +18,7 @@
 #include "platform/gfx/gfx.h"
 #include "platform/gfx/timer.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/program.h"
 
 
 namespace {
@@ -131,8 +132,6 @@ void Handle(const SDL_Event& e) {
 // milliseconds before the window opens. In that case alone SDL is given an address
 // that fails at once, for its set-up only: nothing is lost, and the environment that
 // later children (the browser) see stays as it was.
-bool Executable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
-
 bool SessionBusOnlyByLaunch() {
   const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
   if (address && *address) return false;
@@ -142,17 +141,7 @@ bool SessionBusOnlyByLaunch() {
 }
 
 bool DbusLaunchInstalled() {
-  if (Executable("/usr/bin/dbus-launch")) return true;
-  const char* path = std::getenv("PATH");
-  std::string_view rest = (path && *path) ? path : "/usr/local/bin:/usr/bin:/bin";
-  while (!rest.empty()) {
-    const std::size_t colon = rest.find(':');
-    const std::string_view dir = rest.substr(0, colon);
-    if (!dir.empty() && Executable(std::string(dir) + "/dbus-launch")) return true;
-    if (colon == std::string_view::npos) break;
-    rest.remove_prefix(colon + 1);
-  }
-  return false;
+  return access("/usr/bin/dbus-launch", X_OK) == 0 || !sys::FindOnPath("dbus-launch").empty();
 }
 
 // SDL falls back to drawing into memory when no display is there; the window would
@@ -251,7 +240,7 @@ bool OpenWindow(int width, int height, std::u16string_view title, int refreshHz)
   if (win.window) sdlb::CloseWindow();
 
   // Without this SDL turns SIGINT and SIGTERM into close requests, which the program
-  // ignores; the signals should end it as usual.
+  // ignores; the program's own handlers (SetUpProcess) take them as an end request.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window surface is then plain shared memory (MIT-SHM on X11) and not a texture
   // of a renderer: without a GPU, software OpenGL would cost many times the frame.
@@ -276,6 +265,10 @@ bool OpenWindow(int width, int height, std::u16string_view title, int refreshHz)
   win.minFrameMs = refreshHz > 0 ? 1000.0 / refreshHz : 0.0;
   gfx::OpenFrame(width, height);
   SDL_StartTextInput();
+  // Long before the first message box: SDL forks each box's process, and one forked
+  // while a new thread is still starting up can inherit a lock that thread holds (the
+  // sanitizers' allocator) and hang.
+  sdlb::WatchEndRequests();
   return true;
 }
 

@@ -1,7 +1,6 @@
 // Text at the edges: UTF-8 with byte escapes, 8-bit lines, numbers, standard output.
 #include <stdio_ext.h>
 
-#include <csignal>
 #include <cstdio>
 
 #include "platform/platform.h"
@@ -173,14 +172,5 @@ void Print(std::u16string_view line) {
     std::clearerr(stdout);
   }
 }
-
-namespace {
-
-// A write to a pipe or socket whose reader has gone (standard output piped into a
-// program that ended, a server that closed the connection) fails with EPIPE instead of
-// ending the process. Set once, before main, for every thread.
-[[maybe_unused]] const bool brokenPipeIgnored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
-
-}  // namespace
 
 }  // namespace plat

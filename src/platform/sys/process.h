@@ -1,0 +1,16 @@
+// The end request that SIGTERM, SIGINT and SIGHUP make, for the backends: the desktop
+// waits for it beside a message box, the test backend makes and forgets it by hand.
+#pragma once
+
+namespace sys {
+
+// What the end signals do: notes the request and wakes the waiter. Safe in a signal
+// handler and from any thread.
+void RequestEnd();
+// Blocks until the next end request; false when the process was not set up for them
+// (plat::SetUpProcess) or the wait cannot go on.
+bool WaitForEndRequest();
+// For the test backend's reset: no end requested.
+void ForgetEndRequest();
+
+}  // namespace sys
