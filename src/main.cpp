@@ -1,3 +1,4 @@
+// The program file's entry: the process set up, the program folder found, the program run.
 #include "platform/platform.h"
 #include "shell/app.h"
 

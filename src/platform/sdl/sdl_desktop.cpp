@@ -5,8 +5,6 @@
 // process of its own and waits for it, which the end of the program ends as well; so
 // does an end request, which could not end a frame held by a box otherwise.
 #include <SDL.h>
-#include <dirent.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,45 +22,6 @@
 
 namespace {
 
-// The parent of process pid as /proc tells it, or -1. The command name in the stat
-// line may hold blanks and parentheses, so the fields are read after its last ")".
-pid_t ParentOf(pid_t pid) {
-  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
-  FILE* f = std::fopen(path.c_str(), "re");
-  if (!f) return -1;
-  char line[512];
-  const std::size_t n = std::fread(line, 1, sizeof line - 1, f);
-  std::fclose(f);
-  line[n] = '\0';
-  const char* close = std::strrchr(line, ')');
-  char state = 0;
-  int parent = -1;
-  if (!close || std::sscanf(close + 1, " %c %d", &state, &parent) != 2) return -1;
-  return parent;
-}
-
-// Ends every process this process started that still runs (a message box still open
-// on the update check's thread). A child that ends meanwhile may have its number
-// taken by another program's process: the number is pinned with a pidfd first and its
-// parent asked once more, so a signal reaches none but a child of ours.
-void EndChildren() {
-  const pid_t self = getpid();
-  DIR* proc = opendir("/proc");
-  if (!proc) return;
-  while (const dirent* entry = readdir(proc)) {
-    char* end = nullptr;
-    const long pid = std::strtol(entry->d_name, &end, 10);
-    if (pid <= 0 || *end != '\0' || ParentOf(static_cast<pid_t>(pid)) != self) continue;
-    const int fd = static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
-    if (fd < 0) continue;
-    if (ParentOf(static_cast<pid_t>(pid)) == self) {
-      syscall(SYS_pidfd_send_signal, fd, SIGKILL, nullptr, 0);
-    }
-    close(fd);
-  }
-  closedir(proc);
-}
-
 // On its own thread: at each end request the boxes' processes are ended, again and
 // again while a box is still counted open (its process may not have been started yet),
 // so that each box returns and the frame it holds goes on to its end.
@@ -71,7 +30,7 @@ constexpr useconds_t kBoxSweepMicros = 10000;
 void EndBoxesOnEndRequest() {
   while (sys::WaitForEndRequest()) {
     for (;;) {
-      EndChildren();
+      sys::EndChildren();
       if (!gfx::input::MessageBoxOpen()) break;
       usleep(kBoxSweepMicros);
     }
@@ -140,7 +99,7 @@ void End(int code) {
   std::fflush(stdout);
   std::fflush(stderr);
   sdlb::CloseWindow();
-  EndChildren();
+  sys::EndChildren();
   std::_Exit(code);
 }
 

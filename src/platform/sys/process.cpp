@@ -1,14 +1,20 @@
 // The process's own settings: standard descriptors that came closed, the signals it
-// ignores or takes as an end request, and that request.
+// ignores or takes as an end request, that request, and ending the process's children.
 #include "platform/sys/process.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -64,9 +70,49 @@ void DefaultSignalsInChild() {
   for (const int signal : kEndSignals) SetAction(signal, SIG_DFL, 0);
 }
 
+// The parent of process pid as /proc tells it, or -1. The command name in the stat
+// line may hold blanks and parentheses, so the fields are read after its last ")".
+pid_t ParentOf(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  FILE* f = std::fopen(path.c_str(), "re");
+  if (!f) return -1;
+  char line[512];
+  const std::size_t n = std::fread(line, 1, sizeof line - 1, f);
+  std::fclose(f);
+  line[n] = '\0';
+  const char* close = std::strrchr(line, ')');
+  char state = 0;
+  int parent = -1;
+  if (!close || std::sscanf(close + 1, " %c %d", &state, &parent) != 2) return -1;
+  return parent;
+}
+
 }  // namespace
 
 namespace sys {
+
+// Ends every process this process started that still runs (a message box still open
+// on the update check's thread). A child that ends meanwhile may have its number
+// taken by another program's process: the number is pinned with a pidfd first and its
+// parent asked once more, so a signal reaches none but a child of ours.
+void EndChildren() {
+  const pid_t self = getpid();
+  DIR* proc = opendir("/proc");
+  if (!proc) return;
+  while (const dirent* entry = readdir(proc)) {
+    char* end = nullptr;
+    const long pid = std::strtol(entry->d_name, &end, 10);
+    if (pid <= 0 || *end != '\0' || ParentOf(static_cast<pid_t>(pid)) != self) continue;
+    const int fd = static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
+    if (fd < 0) continue;
+    if (ParentOf(static_cast<pid_t>(pid)) == self) {
+      syscall(SYS_pidfd_send_signal, fd, SIGKILL, nullptr, 0);
+    }
+    close(fd);
+  }
+  closedir(proc);
+}
+
 
 void RequestEnd() {
   endRequested = true;

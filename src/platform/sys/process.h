@@ -1,5 +1,6 @@
-// The end request that SIGTERM, SIGINT and SIGHUP make, for the backends: the desktop
-// waits for it beside a message box, the test backend makes and forgets it by hand.
+// The end request that SIGTERM, SIGINT and SIGHUP make, for the backends (the desktop
+// waits for it beside a message box, the test backend makes and forgets it by hand),
+// and ending the process's children.
 #pragma once
 
 namespace sys {
@@ -12,5 +13,8 @@ void RequestEnd();
 bool WaitForEndRequest();
 // For the test backend's reset: no end requested.
 void ForgetEndRequest();
+
+// Ends every process this process started that still runs (a message box's process).
+void EndChildren();
 
 }  // namespace sys
