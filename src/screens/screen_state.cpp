@@ -1,3 +1,4 @@
+// The state that several screens share; ResetScreenGlobals (screens.cpp) resets it.
 #include "screens/screen_state.h"
 
 std::shared_ptr<classIndex> currentIndex;

@@ -13,3 +13,6 @@ extern std::shared_ptr<classIndex> currentIndex;
 extern std::u16string inputText;
 // Wheel position last seen by a screen that scrolls with the wheel.
 extern int32_t lastMouseZ;
+
+// Puts every global of the screens back as a fresh process has it: no screen, no open box.
+void ResetScreenGlobals();

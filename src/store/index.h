@@ -51,3 +51,6 @@ inline constexpr uint64_t kMaxBoxBytes = 256ull * 1024 * 1024;
 
 extern TList<classIndex> indexList;  // every box made, in the order of making
 extern int32_t indexListCount;       // raised by every Create
+
+// Puts every global of the store back as a fresh process has it: empty lists, counts 0.
+void ResetStoreGlobals();

@@ -2,8 +2,8 @@
 // case starts from a fresh program whatever ran before it in the same process.
 //
 // A test binary resets the layers it links (clean_start.cpp runs the reset before every
-// case). State that is added to the program goes into the layer that owns it, here
-// and nowhere else.
+// case). Each layer resets its own globals in a function defined beside them; this file
+// only calls them.
 #pragma once
 
 #include <atomic>
@@ -14,11 +14,8 @@
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "screens/screen_state.h"
-#include "shell/resources.h"
 #include "shell/ui.h"
 #include "shell/update_check.h"
-#include "store/box_list.h"
-#include "store/flashcard.h"
 #include "store/index.h"
 
 namespace qeltest {
@@ -26,13 +23,9 @@ namespace qeltest {
 // The headless backend: no window, no input, clock at 0, empty logs, default answers.
 inline void ResetPlatformState() { plat::headless::Reset(); }
 
-// The class-wide lists of the card store and their counts, and the platform the store
-// reports its failures on.
+// The store's globals, and the platform the store reports its failures on.
 inline void ResetStoreState() {
-  flashCardList.Clear();
-  flashCardListCount = 0;
-  indexList.Clear();
-  indexListCount = 0;
+  ResetStoreGlobals();
   ResetPlatformState();
 }
 
@@ -62,35 +55,11 @@ inline void WaitForUpdateChecks() {
   PendingUpdateChecks() = 0;
 }
 
-// The shell and the screens: screen objects and dispatch, line input, the open box,
-// the box list, the update check's results, the picture and font tables.
+// The shell and the screens, once no update check can reach into them any more.
 inline void ResetShellAndScreenState() {
   WaitForUpdateChecks();
-  uiList.Clear();
-  uiCount = 0;
-  uiMain = nullptr;
-  uiWriteFlashCard = nullptr;
-  uiDrawIndex = nullptr;
-  uiViewFlashCard = nullptr;
-  uiTest = nullptr;
-  uiChooseIndex = nullptr;
-  currentUI = u"classUIChooseIndex";
-  mouseClicked = 0;
-
-  inputRepeatDelay = 0;
-  inputRepeatBoost = 0;
-
-  currentIndex = nullptr;
-  inputText.clear();
-  lastMouseZ = 0;
-  indexViewerList.Clear();
-
-  updateState = 0;
-  latestVersion.clear();
-  openVersionStream = plat::ReadFile;
-
-  uiImages.clear();
-  uiFonts.clear();
+  ResetScreenGlobals();
+  ResetShellGlobals();
 }
 
 // Everything: the program as a fresh process has it.

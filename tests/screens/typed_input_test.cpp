@@ -6,6 +6,7 @@
 #include "screens/card_editor.h"
 #include "screens/quiz.h"
 #include "screens/screen_state.h"
+#include "store/box_list.h"
 #include "store/index.h"
 
 namespace {
