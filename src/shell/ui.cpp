@@ -26,6 +26,7 @@ void ResetShellGlobals() {
   updateState = 0;
   latestVersion.clear();
   openVersionStream = plat::ReadFile;
+  updateCheckEnded = false;
 }
 
 int classUI::RectOverlap(int x, int y, int rx, int ry, int w, int h) {

@@ -6,10 +6,7 @@
 // only calls them.
 #pragma once
 
-#include <atomic>
-#include <chrono>
 #include <string_view>
-#include <thread>
 
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -29,35 +26,14 @@ inline void ResetStoreState() {
   ResetPlatformState();
 }
 
-// Checks that asked the quiet opener since the last reset.
-inline std::atomic<int>& PendingUpdateChecks() {
-  static std::atomic<int> pending{0};
-  return pending;
-}
+// A version opener that finds no server, for the check of a start-up in a test.
+inline plat::StreamPtr QuietVersionStream(std::u16string_view) { return nullptr; }
 
-// A version opener that finds no server. A start-up's check runs on its own thread; the
-// reset waits for it to post its result, so that it cannot reach into the next case.
-inline plat::StreamPtr QuietVersionStream(std::u16string_view) {
-  ++PendingUpdateChecks();
-  return nullptr;
-}
-
-// A start-up (its screens stand) or the quiet opener started a check; until it has
-// posted its result it still reads openVersionStream and writes updateState.
-inline void WaitForUpdateChecks() {
-  if (PendingUpdateChecks() == 0 && uiList.Empty()) return;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (updateState == 0 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  // The thread ends right after its last write.
-  std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  PendingUpdateChecks() = 0;
-}
-
-// The shell and the screens, once no update check can reach into them any more.
+// The shell and the screens. A start-up (its screens stand) started the update check on
+// its own thread; until that has ended it may still read openVersionStream, write
+// updateState or ask its question, so the reset waits for its end first.
 inline void ResetShellAndScreenState() {
-  WaitForUpdateChecks();
+  if (!uiList.Empty()) WaitForUpdateCheck();
   ResetScreenGlobals();
   ResetShellGlobals();
 }
