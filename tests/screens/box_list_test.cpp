@@ -13,22 +13,7 @@ namespace {
 
 namespace hl = plat::headless;
 
-class BoxListTest : public ScreenTest {
- protected:
-  // The names of "bank" in the order the listing delivers them.
-  static std::vector<std::u16string> Listing() {
-    std::vector<std::u16string> names;
-    plat::DirPtr dir = plat::ReadDir(u"bank");
-    for (std::u16string name; !(name = plat::NextFile(dir.get())).empty();) names.push_back(name);
-    plat::CloseDir(dir.get());
-    return names;
-  }
-  static std::vector<std::u16string> Entries() {
-    std::vector<std::u16string> names;
-    for (const auto& entry : indexViewerList) names.push_back(entry->Name);
-    return names;
-  }
-};
+using BoxListTest = ScreenTest;
 
 TEST_F(BoxListTest, NamesOfBlanksAndControlCharactersHideNoBoxListedAfterThem) {
   const std::string blanks[] = {" ", "  ", "\t", " \t ", "\x01", "\x1f ", "\r"};
@@ -41,7 +26,7 @@ TEST_F(BoxListTest, NamesOfBlanksAndControlCharactersHideNoBoxListedAfterThem) {
     WriteFile(fs::path("bank") / box, "");
     boxes.push_back(plat::FromUtf8(box));
   }
-  const std::vector<std::u16string> listing = Listing();
+  const std::vector<std::u16string> listing = BankListing();
   const auto firstBlank = std::find_if(listing.begin(), listing.end(),
                                        [](const std::u16string& n) { return plat::Trim32(n).empty(); });
   ASSERT_TRUE(std::any_of(firstBlank, listing.end(),
@@ -49,15 +34,14 @@ TEST_F(BoxListTest, NamesOfBlanksAndControlCharactersHideNoBoxListedAfterThem) {
       << "the listing shows no box after a blank name";
 
   StartAndShowList();
-  std::vector<std::u16string> entries = Entries();
+  std::vector<std::u16string> entries = BoxesListed();
   std::sort(entries.begin(), entries.end());
   EXPECT_EQ(entries, boxes);
   EXPECT_EQ(uiChooseIndex->countIndexView, static_cast<int>(boxes.size()));
 
   // All six tiles show, at the six places of the top three rows.
   Frame();
-  EXPECT_EQ(PicturesOf(28), (std::vector<Placed>{{28, 400, 120}, {28, 50, 120}, {28, 400, 280},
-                                                 {28, 50, 280}, {28, 400, 440}, {28, 50, 440}}));
+  EXPECT_EQ(PicturesOf(pic::kTile), Tiles(6));
 }
 
 TEST_F(BoxListTest, BytesNotUtf8ShowAsLatin1AndTheTileOpensTheFileListed) {
@@ -78,15 +62,16 @@ TEST_F(BoxListTest, BytesNotUtf8ShowAsLatin1AndTheTileOpensTheFileListed) {
   Frame();
   for (const Case& c : cases) {
     SCOPED_TRACE(plat::ToUtf8(c.label));
-    hl::MoveMouse(790, 590);
-    ui::SwitchTo(u"classUIChooseIndex");
+    RestMouse();
+    ui::SwitchTo(screen::kBoxChooser);
     Frame();
     Frame();
     const auto* label = Text(c.label);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(std::make_tuple(int(label->r), int(label->g), int(label->b)), std::make_tuple(50, 50, 50));
-    ClickAt(label->x - 15 + 50, label->y - 100 + 50);
-    ASSERT_EQ(currentUI, u"classUIMain");
+    // The label stands 15 and 100 pixels into its tile.
+    ClickTileAt({label->x - 15, label->y - 100});
+    ASSERT_EQ(currentUI, screen::kMainMenu);
     EXPECT_EQ(plat::ToUtf8(currentIndex->Name), c.file);
     EXPECT_EQ(currentIndex->indexFlashCardList.Count(), c.cards);
   }
