@@ -1,5 +1,5 @@
-// The box list and the box chooser: re-reading "bank", the tile grid, scrolling,
-// opening a box, the new-box prompt and its outcomes, quitting.
+// The box chooser: its re-read frame, the tile grid, scrolling, opening a box, the
+// new-box prompt and its outcomes, quitting.
 #include <sys/stat.h>
 
 #include <utility>
@@ -57,47 +57,6 @@ class ChooserTest : public ScreenTest {
     ClickButton(ui::kBarMiddle);
   }
 };
-
-TEST(BoxList, TakesPlainFilesEndingExactlyInTheExtension) {
-  char pattern[] = "/tmp/qel-boxlist-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const fs::path home = fs::current_path();
-  fs::current_path(pattern);
-
-  // No "bank" at all: nothing, and no failure.
-  EXPECT_EQ(classLowUIIndexViewer::Refresh(), 0);
-  EXPECT_TRUE(indexViewerList.Empty());
-
-  fs::create_directory("bank");
-  fs::create_directory("bank/x.qel2013");
-  for (const char* name : {"X.QEL2013", "x.Qel2013", "notes.qel2013.bak", "qel2013", ".qel2013",
-                           "Englisch.qel2013", "a.qel2013x"}) {
-    std::ofstream(std::string("bank/") + name) << "";
-  }
-  const fs::file_time_type when = fs::file_time_type::clock::from_sys(
-      std::chrono::sys_seconds(std::chrono::seconds(1357000000)));
-  fs::last_write_time("bank/Englisch.qel2013", when);
-
-  classLowUIIndexViewer::Refresh();
-  std::vector<std::u16string> names = BoxesListed();
-  EXPECT_EQ(names, BoxFilesInBank()) << "the entries keep the directory's order";
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::u16string>{u".qel2013", u"Englisch.qel2013"}));
-  for (const auto& entry : indexViewerList) {
-    if (entry->Name == u"Englisch.qel2013") {
-      EXPECT_EQ(entry->LastChangeDate, u"1357000000");
-    }
-  }
-
-  // Without a Reset every box shows twice; Reset empties the list.
-  classLowUIIndexViewer::Refresh();
-  EXPECT_EQ(indexViewerList.Count(), 4);
-  classLowUIIndexViewer::Reset();
-  EXPECT_TRUE(indexViewerList.Empty());
-
-  fs::current_path(home);
-  fs::remove_all(pattern);
-}
 
 TEST_F(ChooserTest, ReReadFrameShowsBackgroundAloneThenTheList) {
   AddBoxes(2);

@@ -1,6 +1,6 @@
-// The box list hides no box and disguises none: names of blanks or control characters
-// in "bank" end nothing, and a file name's bytes that are not UTF-8 show as Latin-1
-// letters while the tile opens the file as listed.
+// The box list: which files of "bank" it takes and in what order; names of blanks or
+// control characters in "bank" hide no box, and a file name's bytes that are not UTF-8
+// show as Latin-1 letters while the tile opens the file as listed.
 #include <algorithm>
 
 #include "fixture.h"
@@ -11,9 +11,40 @@
 
 namespace {
 
-namespace hl = plat::headless;
-
 using BoxListTest = ScreenTest;
+
+TEST_F(BoxListTest, TakesPlainFilesEndingExactlyInTheExtension) {
+  // No "bank" at all: nothing, and no failure.
+  EXPECT_EQ(classLowUIIndexViewer::Refresh(), 0);
+  EXPECT_TRUE(indexViewerList.Empty());
+
+  fs::create_directory("bank");
+  fs::create_directory("bank/x.qel2013");
+  for (const char* name : {"X.QEL2013", "x.Qel2013", "notes.qel2013.bak", "qel2013", ".qel2013",
+                           "Englisch.qel2013", "a.qel2013x"}) {
+    WriteFile(fs::path("bank") / name, "");
+  }
+  const fs::file_time_type when = fs::file_time_type::clock::from_sys(
+      std::chrono::sys_seconds(std::chrono::seconds(1357000000)));
+  fs::last_write_time("bank/Englisch.qel2013", when);
+
+  classLowUIIndexViewer::Refresh();
+  std::vector<std::u16string> names = BoxesListed();
+  EXPECT_EQ(names, BoxFilesInBank()) << "the entries keep the directory's order";
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::u16string>{u".qel2013", u"Englisch.qel2013"}));
+  for (const auto& entry : indexViewerList) {
+    if (entry->Name == u"Englisch.qel2013") {
+      EXPECT_EQ(entry->LastChangeDate, u"1357000000");
+    }
+  }
+
+  // Without a Reset every box shows twice; Reset empties the list.
+  classLowUIIndexViewer::Refresh();
+  EXPECT_EQ(indexViewerList.Count(), 4);
+  classLowUIIndexViewer::Reset();
+  EXPECT_TRUE(indexViewerList.Empty());
+}
 
 TEST_F(BoxListTest, NamesOfBlanksAndControlCharactersHideNoBoxListedAfterThem) {
   const std::string blanks[] = {" ", "  ", "\t", " \t ", "\x01", "\x1f ", "\r"};
