@@ -235,23 +235,6 @@ TEST_F(ChooserTest, TileClickOpensTheBoxAndTheMainMenuFollowsNextFrame) {
   EXPECT_EQ(currentIndex->indexFlashCardList.Count(), cards);
 }
 
-TEST_F(ChooserTest, BoxWhoseNameIsNotUtf8ShowsAndOpensItsFile) {
-  WriteFile(fs::path(std::string("bank/Caf\xe9.qel2013")), Cards(1));
-  StartAndShowList();
-  Frame();
-  ASSERT_EQ(indexViewerList.Count(), 1);
-  const std::u16string name = indexViewerList.First()->Name;
-  EXPECT_EQ(plat::ToUtf8(name), "Caf\xe9.qel2013");
-  EXPECT_NE(Text(u"Café.qel2013"), nullptr) << "the byte shows as its Latin-1 letter";
-
-  testing::internal::CaptureStdout();
-  ClickTile(1);
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out.find("failed"), std::string::npos) << out;
-  ASSERT_NE(currentIndex, nullptr);
-  EXPECT_EQ(currentIndex->indexFlashCardList.Count(), 1);
-}
-
 TEST_F(ChooserTest, QuitButtonEndsTheProgramAtOnce) {
   StartAndShowList();
   EXPECT_EXIT(ClickButton(ui::kBarLeft), ::testing::ExitedWithCode(0), "");

@@ -91,6 +91,14 @@ TEST_F(BoxListTest, BytesNotUtf8ShowAsLatin1AndTheTileOpensTheFileListed) {
   for (const Case& c : cases) WriteFile(fs::path("bank") / c.file, Cards(c.cards));
   StartAndShowList();
   Frame();
+  // Every entry keeps the bytes of its file's name, whatever its label shows.
+  std::vector<std::string> listed, files;
+  for (const std::u16string& name : BoxesListed()) listed.push_back(plat::ToUtf8(name));
+  for (const Case& c : cases) files.push_back(c.file);
+  std::sort(listed.begin(), listed.end());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(listed, files);
+
   for (const Case& c : cases) {
     SCOPED_TRACE(plat::ToUtf8(c.label));
     RestMouse();
@@ -99,10 +107,16 @@ TEST_F(BoxListTest, BytesNotUtf8ShowAsLatin1AndTheTileOpensTheFileListed) {
     Frame();
     const auto* label = Text(c.label);
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(std::make_tuple(int(label->r), int(label->g), int(label->b)), std::make_tuple(50, 50, 50));
-    // The label stands 15 and 100 pixels into its tile.
+    EXPECT_EQ(std::make_tuple(int(label->r), int(label->g), int(label->b)),
+              std::make_tuple(50, 50, 50));
+
+    // The label stands 15 and 100 pixels into its tile; the tile opens the file listed.
+    testing::internal::CaptureStdout();
     ClickTileAt({label->x - 15, label->y - 100});
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("failed"), std::string::npos) << out;
     ASSERT_EQ(currentUI, screen::kMainMenu);
+    ASSERT_NE(currentIndex, nullptr);
     EXPECT_EQ(plat::ToUtf8(currentIndex->Name), c.file);
     EXPECT_EQ(currentIndex->indexFlashCardList.Count(), c.cards);
   }
