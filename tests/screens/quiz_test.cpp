@@ -338,32 +338,6 @@ TEST_F(TestRun, WrittenTestDrawingDoneButtonAndEnter) {
   EXPECT_EQ(uiTest->testFlashCardList.At(2)->statusInTestInput, u"do");
 }
 
-TEST_F(TestRun, HeldEnterAnswersOneCardOnly) {
-  EnterWith({{"house", "Haus"}, {"tree", "Baum"}, {"dog", "Hund"}});
-  BeginQuiz(Quiz::kWrittenKind);
-  Frame();
-  Type(u"house");
-  Press(plat::kKeyEnter);
-  Frame();
-  EXPECT_EQ(uiTest->testTruePoints, 1);
-
-  // The flush when the next card is taken drops the key state and the first repeat;
-  // later repeats only type.
-  for (int i = 0; i < 4; ++i) {
-    hl::RepeatKey(plat::kKeyEnter, 13);
-    Frame();
-  }
-  EXPECT_EQ(uiTest->testCurrentFlashCardID, 2);
-  EXPECT_EQ(uiTest->testTruePoints + uiTest->testFalsePoints, 1);
-  EXPECT_EQ(inputText, u"") << "the repeated Enters never reach the line";
-  hl::ReleaseKey(plat::kKeyEnter);
-
-  AnswerWritten(u"tree");
-  EXPECT_EQ(uiTest->testTruePoints, 2);
-  ASSERT_GT(uiTest->testFlashCardList.Count(), 1);
-  EXPECT_EQ(uiTest->testFlashCardList.At(1)->statusInTestInput, u"tree");
-}
-
 TEST_F(TestRun, AFailedSaveAtTheEndStillLeadsToTheSummary) {
   EnterWith({{"house", "Haus"}});
   BeginQuiz(Quiz::kQuick);

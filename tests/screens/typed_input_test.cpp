@@ -150,25 +150,29 @@ TEST_F(TypedInputTest, ABurstWithEnterAnswersWithAllThatWasTypedBeforeIt) {
   EXPECT_EQ(uiTest->testCurrentFlashCardID, 2);
 }
 
+// The flush when the next card is taken drops the key state and the first repeat; later
+// repeats only type, and their character never enters the line, however long Enter is held.
 TEST_F(TypedInputTest, AHeldEnterAnswersOneCardAndTypesNothingIntoTheNext) {
   BeginWrittenTest({{"house", "Haus"}, {"tree", "Baum"}, {"dog", "Hund"}});
   Type(u"house");
   Press(plat::kKeyEnter);
   Frame();
   ASSERT_EQ(uiTest->testTruePoints, 1);
-  // About 1.5 s of repeats, enough to fill a line of 20 before.
-  for (int i = 0; i < 30; ++i) {
+  // A few repeats, then about 1.5 s of them, enough to fill a line of 20 before.
+  for (int repeats = 1; repeats <= 30; ++repeats) {
     hl::RepeatKey(plat::kKeyEnter, 13);
     Frame();
+    if (repeats != 4 && repeats != 30) continue;
+    SCOPED_TRACE(std::to_string(repeats) + " repeats");
+    EXPECT_EQ(uiTest->testCurrentFlashCardID, 2);
+    EXPECT_EQ(uiTest->testTruePoints + uiTest->testFalsePoints, 1);
+    EXPECT_EQ(inputText, u"") << "the repeated Enters never reach the line";
+    EXPECT_NE(Text(u"Lösung eingeben: |"), nullptr);
   }
-  EXPECT_EQ(uiTest->testCurrentFlashCardID, 2);
-  EXPECT_EQ(uiTest->testTruePoints + uiTest->testFalsePoints, 1);
-  EXPECT_EQ(inputText, u"");
-  EXPECT_NE(Text(u"Lösung eingeben: |"), nullptr);
   hl::ReleaseKey(plat::kKeyEnter);
 
-  Type(u"tree");
-  Tap(plat::kKeyEnter);
+  AnswerWritten(u"tree");
+  ASSERT_GT(uiTest->testFlashCardList.Count(), 1);
   EXPECT_EQ(TestCard(1).statusInTestInput, u"tree");
   EXPECT_EQ(TestCard(1).statusInTest, 1);
   EXPECT_EQ(uiTest->testTruePoints, 2);
