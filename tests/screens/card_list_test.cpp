@@ -85,9 +85,14 @@ class CardListTest : public ScreenTest {
   }
 };
 
-TEST_F(CardListTest, SwitchFrameOnlyCountsAndTheTableFollows) {
-  OpenBox(Card("Haus", "house", 3, 1, 2, 0) +
-          Card("ein sehr langes L\xf6sungswort", "tree", 0, -4, 0, 7) + Card("", "", 12, 0, 5, 0));
+// Three cards with counters, a long umlaut word and two empty words.
+std::string ThreeCards() {
+  return Card("Haus", "house", 3, 1, 2, 0) +
+         Card("ein sehr langes L\xf6sungswort", "tree", 0, -4, 0, 7) + Card("", "", 12, 0, 5, 0);
+}
+
+TEST_F(CardListTest, SwitchFrameOnlyCountsTheCards) {
+  OpenBox(ThreeCards());
   EnterList();
   EXPECT_EQ(uiViewFlashCard->countFlashCards, 3);
   ASSERT_FALSE(Pictures().empty());
@@ -96,7 +101,11 @@ TEST_F(CardListTest, SwitchFrameOnlyCountsAndTheTableFollows) {
     EXPECT_TRUE(PicturesOf(slot).empty()) << slot;
   }
   EXPECT_EQ(Text(u"Lösungswort"), nullptr);
+}
 
+TEST_F(CardListTest, TableShowsTheHeaderAndARowPerCardPassingOverAHole) {
+  OpenBox(ThreeCards());
+  EnterList();
   // A hole in the list is passed over and takes no row.
   TList<classFlashCard>& cards = currentIndex->indexFlashCardList;
   ASSERT_EQ(cards.Count(), 3);
