@@ -44,7 +44,7 @@ TEST_F(MainMenuTest, DrawsFourButtonsThenTheHoverFrameOfTheOneUnderTheMouse) {
                         {ButtonPoint(ui::kBarLeft).x, {HoverOn(ui::kBarLeft)}},
                         {700, {}}};
   for (const Case& c : cases) {
-    hl::MoveMouse(c.x, 40);
+    hl::MoveMouse(c.x, ButtonPoint(ui::kBarEditor).y);
     Frame();
     std::vector<Placed> expected = buttons;
     expected.insert(expected.end(), c.hover.begin(), c.hover.end());
