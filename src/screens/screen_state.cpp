@@ -1,4 +1,5 @@
-// The state several screens share, and the wheel step of the lists.
+// The state several screens share, and the wheel step of the lists; ResetScreenGlobals
+// (screens.cpp) resets the state.
 #include "screens/screen_state.h"
 
 #include "platform/platform.h"

@@ -19,3 +19,6 @@ extern int32_t lastMouseZ;
 // it turned back (however far it turned), never below 0 nor to count steps; then
 // lastMouseZ takes the wheel's position.
 void WheelStep(int32_t& offset, int32_t step, int32_t count);
+
+// Puts every global of the screens back as a fresh process has it: no screen, no open box.
+void ResetScreenGlobals();

@@ -1,11 +1,12 @@
 // The six screen objects, their making in order, the switch between them and the frame
-// dispatch: the class functions of classUI that know every screen.
+// dispatch: the class functions of classUI that know every screen; the screens' reset.
 #include "screens/box_chooser.h"
 #include "screens/box_overview.h"
 #include "screens/card_editor.h"
 #include "screens/card_list.h"
 #include "screens/main_menu.h"
 #include "screens/quiz.h"
+#include "screens/screen_state.h"
 #include "shell/resources.h"
 #include "shell/slots.h"
 #include "shell/ui.h"
@@ -16,6 +17,20 @@ std::shared_ptr<classUIDrawIndex> uiDrawIndex;
 std::shared_ptr<classUIViewFlashCard> uiViewFlashCard;
 std::shared_ptr<classUITest> uiTest;
 std::shared_ptr<classUIChooseIndex> uiChooseIndex;
+
+// Every global of the screens: the six screen objects here and the shared state of
+// screen_state.cpp.
+void ResetScreenGlobals() {
+  uiMain = nullptr;
+  uiWriteFlashCard = nullptr;
+  uiDrawIndex = nullptr;
+  uiViewFlashCard = nullptr;
+  uiTest = nullptr;
+  uiChooseIndex = nullptr;
+  currentIndex = nullptr;
+  inputText.clear();
+  lastMouseZ = 0;
+}
 
 namespace {
 

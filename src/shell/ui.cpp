@@ -1,14 +1,35 @@
-// The screen list, the click latch, the hit test, and the drawing and button helpers.
+// The screen list, the click latch, the hit test, the drawing and button helpers, and the
+// reset of the shell's globals.
 #include "shell/ui.h"
 
+#include "shell/app.h"
 #include "shell/resources.h"
 #include "shell/slots.h"
+#include "shell/update_check.h"
 
 TList<classUI> uiList;
 int32_t uiCount = 0;
 
 std::u16string currentUI(screen::kBoxChooser);
 uint8_t mouseClicked = 0;
+
+// Every global of the shell, whichever of its files defines it: these two, the line
+// input's counters, the picture and font tables and the update check's state.
+void ResetShellGlobals() {
+  uiList.Clear();
+  uiCount = 0;
+  currentUI = screen::kBoxChooser;
+  mouseClicked = 0;
+  inputRepeatDelay = 0;
+  inputRepeatBoost = 0;
+  uiImages.clear();
+  uiFonts.clear();
+  updateState = 0;
+  latestVersion.clear();
+  openVersionStream = plat::ReadFile;
+  updateCheckEnded = false;
+  ForgetAppRuns();
+}
 
 int classUI::RectOverlap(int x, int y, int rx, int ry, int w, int h) {
   // The far edges wrap in 32 bits, as the comparisons are made on 32-bit integers.

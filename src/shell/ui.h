@@ -78,6 +78,9 @@ extern std::u16string currentUI;
 // consumes a click sets it to 0 so nothing later in the frame sees it.
 extern uint8_t mouseClicked;
 
+// Puts every global of the shell back as a fresh process has it (tests start from it).
+void ResetShellGlobals();
+
 // ---------------------------------------------------------------------------------
 // 3. Line-input counters (changed only by classUI::GetInput)
 // ---------------------------------------------------------------------------------

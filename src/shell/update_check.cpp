@@ -1,10 +1,11 @@
-// The update check: the version server asked once, its answer compared with ours.
+// The update check: its request, the comparison, the question, and the signal of its end.
 #include "shell/update_check.h"
 
 #include "shell/app.h"
 
 int32_t updateState = 0;
 std::u16string latestVersion;
+std::atomic<bool> updateCheckEnded = false;
 
 const std::u16string_view updateVersionHost = u"" QEL_VERSION_HOST;
 const std::u16string_view updateDownloadHost = u"" QEL_DOWNLOAD_HOST;
@@ -48,9 +49,8 @@ std::u16string DownloadAddress(std::u16string_view version) {
          Escaped(version) + u"].exe";
 }
 
-}  // namespace
-
-void CheckForUpdate() {
+// The check itself; everything it holds (the stream among it) is gone when it returns.
+void Check() {
   const std::u16string address =
       u"http::" + std::u16string(updateVersionHost) + std::u16string(kVersionPath);
   const plat::StreamPtr stream = openVersionStream ? openVersionStream(address) : nullptr;
@@ -75,3 +75,15 @@ void CheckForUpdate() {
     plat::OpenURL(DownloadAddress(latestVersion));
   }
 }
+
+}  // namespace
+
+void CheckForUpdate() {
+  Check();
+  // Only now, the stream closed and the question answered, may a waiter take back the
+  // globals the check used.
+  updateCheckEnded = true;
+  updateCheckEnded.notify_all();
+}
+
+void WaitForUpdateCheck() { updateCheckEnded.wait(false); }

@@ -2,6 +2,7 @@
 // the newest version and, when it is not ours, offers to open its download.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,8 +17,13 @@ extern int32_t updateState;
 extern std::u16string latestVersion;
 
 // The body of the update-check thread: asks, compares, and on consent opens the
-// download of latestVersion in the browser.
+// download of latestVersion in the browser. Its very last action sets updateCheckEnded.
 void CheckForUpdate();
+
+// Set once a check has run to its end: it reads and writes nothing of the program after.
+extern std::atomic<bool> updateCheckEnded;
+// Blocks until a check has run to its end; returns at once when one has already.
+void WaitForUpdateCheck();
 
 // Host names of the version server and the download server, set by the build.
 extern const std::u16string_view updateVersionHost;

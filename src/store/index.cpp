@@ -1,8 +1,19 @@
-// classIndex: a card box, its file and its save, and the list of every box made.
+// classIndex: a card box, its file and its save, and the store's globals with their reset.
 #include "store/index.h"
+
+#include "store/box_list.h"
 
 TList<classIndex> indexList;
 int32_t indexListCount = 0;
+
+// Every global of the store, whichever of its files defines it.
+void ResetStoreGlobals() {
+  flashCardList.Clear();
+  flashCardListCount = 0;
+  indexList.Clear();
+  indexListCount = 0;
+  indexViewerList.Clear();
+}
 
 namespace {
 

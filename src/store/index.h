@@ -57,3 +57,6 @@ std::u16string BoxPath(std::u16string_view name);
 
 extern TList<classIndex> indexList;  // every box made, in the order of making
 extern int32_t indexListCount;       // raised by every Create
+
+// Puts every global of the store back as a fresh process has it: empty lists, counts 0.
+void ResetStoreGlobals();

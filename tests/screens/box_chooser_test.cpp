@@ -1,5 +1,5 @@
-// The box list and the box chooser: re-reading "bank", the tile grid, scrolling,
-// opening a box, the new-box prompt and its outcomes, quitting.
+// The box chooser: its re-read frame, the tile grid, scrolling, opening a box, the
+// new-box prompt and its outcomes, quitting.
 #include <sys/stat.h>
 
 #include <utility>
@@ -14,20 +14,7 @@ namespace {
 
 namespace hl = plat::headless;
 
-// The box files of "bank" in the order the directory lists them, read the way the
-// platform reads a directory and never sorted.
-std::vector<std::u16string> ListedBoxes() {
-  std::vector<std::u16string> names;
-  const plat::DirPtr dir = plat::ReadDir(u"bank");
-  for (std::u16string name = plat::NextFile(dir.get()); !name.empty();
-       name = plat::NextFile(dir.get())) {
-    if (fs::is_regular_file(fs::path("bank") / plat::ToUtf8(name)) && name.ends_with(u".qel2013")) {
-      names.push_back(name);
-    }
-  }
-  plat::CloseDir(dir.get());
-  return names;
-}
+using Chooser = classUIChooseIndex;
 
 // Every object below the program folder with its type, links not followed.
 std::vector<std::pair<std::string, fs::file_type>> Tree() {
@@ -39,12 +26,6 @@ std::vector<std::pair<std::string, fs::file_type>> Tree() {
   return out;
 }
 
-std::vector<std::u16string> Listed() {
-  std::vector<std::u16string> names;
-  for (const auto& entry : indexViewerList) names.push_back(entry->Name);
-  return names;
-}
-
 class ChooserTest : public ScreenTest {
  protected:
   void AddBoxes(int n) {
@@ -52,87 +33,48 @@ class ChooserTest : public ScreenTest {
   }
   // Re-enters the chooser and runs its re-read frame.
   void Reenter() {
-    ui::SwitchTo(u"classUIChooseIndex");
+    ui::SwitchTo(screen::kBoxChooser);
     Frame();
   }
-  // The label text of the n-th entry (1-based) must stand at the tile (x, y).
-  void ExpectLabel(int n, int x, int y) {
+  // The label text of the n-th entry (1-based) must stand at the tile placed at tile.
+  void ExpectLabel(int n, Point tile) {
     ASSERT_LE(n, indexViewerList.Count()) << "entry " << n;
-    ExpectLabelOf(indexViewerList.At(n - 1)->Name, x, y);
+    ExpectLabelOf(indexViewerList.At(n - 1)->Name, tile);
   }
-  // The label of the box file name must stand at the tile (x, y).
-  void ExpectLabelOf(const std::u16string& name, int x, int y) {
+  // The label of the box file name must stand at the tile placed at tile.
+  void ExpectLabelOf(const std::u16string& name, Point tile) {
     const auto* label = Text(name);
     ASSERT_NE(label, nullptr) << plat::ToUtf8(name);
-    EXPECT_EQ(label->x, x + 15) << plat::ToUtf8(name);
-    EXPECT_EQ(label->y, y + 100) << plat::ToUtf8(name);
+    EXPECT_EQ(label->x, tile.x + 15) << plat::ToUtf8(name);
+    EXPECT_EQ(label->y, tile.y + 100) << plat::ToUtf8(name);
   }
   // Opens the new-box prompt, puts name in as typed, and clicks the create button.
   void CreateNamed(const std::u16string& name) {
-    ClickAt(400, 40);
-    ASSERT_EQ(uiChooseIndex->state, 1);
+    ClickButton(ui::kBarMiddle);
+    ASSERT_EQ(uiChooseIndex->state, Chooser::kPrompt);
     inputText = name;
     hl::ClearMessageBoxes();
-    ClickAt(400, 40);
+    ClickButton(ui::kBarMiddle);
   }
 };
-
-TEST(BoxList, TakesPlainFilesEndingExactlyInTheExtension) {
-  char pattern[] = "/tmp/qel-boxlist-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const fs::path home = fs::current_path();
-  fs::current_path(pattern);
-
-  // No "bank" at all: nothing, and no failure.
-  EXPECT_EQ(classLowUIIndexViewer::Refresh(), 0);
-  EXPECT_TRUE(indexViewerList.Empty());
-
-  fs::create_directory("bank");
-  fs::create_directory("bank/x.qel2013");
-  for (const char* name : {"X.QEL2013", "x.Qel2013", "notes.qel2013.bak", "qel2013", ".qel2013",
-                           "Englisch.qel2013", "a.qel2013x"}) {
-    std::ofstream(std::string("bank/") + name) << "";
-  }
-  const fs::file_time_type when = fs::file_time_type::clock::from_sys(
-      std::chrono::sys_seconds(std::chrono::seconds(1357000000)));
-  fs::last_write_time("bank/Englisch.qel2013", when);
-
-  classLowUIIndexViewer::Refresh();
-  std::vector<std::u16string> names = Listed();
-  EXPECT_EQ(names, ListedBoxes()) << "the entries keep the directory's order";
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::u16string>{u".qel2013", u"Englisch.qel2013"}));
-  for (const auto& entry : indexViewerList) {
-    if (entry->Name == u"Englisch.qel2013") {
-      EXPECT_EQ(entry->LastChangeDate, u"1357000000");
-    }
-  }
-
-  // Without a Reset every box shows twice; Reset empties the list.
-  classLowUIIndexViewer::Refresh();
-  EXPECT_EQ(indexViewerList.Count(), 4);
-  classLowUIIndexViewer::Reset();
-  EXPECT_TRUE(indexViewerList.Empty());
-
-  fs::current_path(home);
-  fs::remove_all(pattern);
-}
 
 TEST_F(ChooserTest, ReReadFrameShowsBackgroundAloneThenTheList) {
   AddBoxes(2);
   StartUp();
   Frame();
-  EXPECT_EQ(Pictures(), (std::vector<Placed>{{1, 0, 0}}));
+  EXPECT_EQ(Pictures(), (std::vector<Placed>{{pic::kBackground, 0, 0}}));
   EXPECT_TRUE(Texts().empty());
-  EXPECT_EQ(uiChooseIndex->state, 0);
+  EXPECT_EQ(uiChooseIndex->state, Chooser::kList);
   EXPECT_EQ(uiChooseIndex->countIndexView, 2);
 
-  hl::MoveMouse(790, 590);
-  Frame();
+  Rest();
   const std::vector<Placed> pictures = Pictures();
   ASSERT_GE(pictures.size(), 4u);
   EXPECT_EQ(std::vector<Placed>(pictures.begin(), pictures.begin() + 4),
-            (std::vector<Placed>{{1, 0, 0}, {19, 0, 0}, {23, 2, 1}, {27, 350, 1}}));
+            (std::vector<Placed>{{pic::kBackground, 0, 0},
+                                 {pic::kListPanel, 0, 0},
+                                 InBar(pic::kQuitButton, ui::kBarLeft),
+                                 InBar(pic::kNewBoxButton, ui::kBarMiddle)}));
   const auto* heading = Text(u"Karteikästen");
   ASSERT_NE(heading, nullptr);
   EXPECT_EQ(std::make_tuple(heading->x, heading->y, heading->fontSize),
@@ -150,15 +92,10 @@ TEST_F(ChooserTest, SevenEntriesFillThreeRowsRightColumnFirst) {
   AddBoxes(7);
   StartAndShowList();
   Frame();
-  EXPECT_EQ(PicturesOf(28), (std::vector<Placed>{{28, 400, 120},
-                                                 {28, 50, 120},
-                                                 {28, 400, 280},
-                                                 {28, 50, 280},
-                                                 {28, 400, 440},
-                                                 {28, 50, 440}}));
-  ExpectLabel(1, 400, 120);
-  ExpectLabel(2, 50, 120);
-  ExpectLabel(6, 50, 440);
+  EXPECT_EQ(PicturesOf(pic::kTile), Tiles(6));
+  ExpectLabel(1, kTilePlaces[0]);
+  ExpectLabel(2, kTilePlaces[1]);
+  ExpectLabel(6, kTilePlaces[5]);
   ASSERT_EQ(indexViewerList.Count(), 7);
   EXPECT_EQ(Text(indexViewerList.At(6)->Name), nullptr);
 
@@ -166,11 +103,9 @@ TEST_F(ChooserTest, SevenEntriesFillThreeRowsRightColumnFirst) {
   hl::TurnWheel(-5);
   Frame();
   EXPECT_EQ(uiChooseIndex->menuScrollState, 320);
-  EXPECT_EQ(PicturesOf(28),
-            (std::vector<Placed>{
-                {28, 400, 120}, {28, 50, 120}, {28, 400, 280}, {28, 50, 280}, {28, 400, 440}}));
-  ExpectLabel(3, 400, 120);
-  ExpectLabel(7, 400, 440);
+  EXPECT_EQ(PicturesOf(pic::kTile), Tiles(5));
+  ExpectLabel(3, kTilePlaces[0]);
+  ExpectLabel(7, kTilePlaces[4]);
   EXPECT_EQ(Text(indexViewerList.At(0)->Name), nullptr);
 }
 
@@ -185,20 +120,25 @@ TEST_F(ChooserTest, ScrollingStopsAtItsBounds) {
     std::vector<Step> steps;
   };
   const std::vector<Placed> none;
+  // The lower two rows of the grid, as its top row scrolled out of sight.
+  const std::vector<Placed> lowerRows = {{pic::kTile, 400, 280},
+                                         {pic::kTile, 50, 280},
+                                         {pic::kTile, 400, 440},
+                                         {pic::kTile, 50, 440}};
   const Case cases[] = {
       {0, {{-1, 160, none}, {1, 0, none}, {1, 0, none}}},
-      {1, {{1, 0, {{28, 400, 280}}}, {-1, 0, {{28, 400, 280}}}}},
+      {1, {{1, 0, {{pic::kTile, 400, 280}}}, {-1, 0, {{pic::kTile, 400, 280}}}}},
       {4,
-       {{-1, 320, {{28, 400, 120}, {28, 50, 120}}},
+       {{-1, 320, Tiles(2)},
         {-1, 480, none},
         {-1, 480, none},
-        {1, 320, {{28, 400, 120}, {28, 50, 120}}},
-        {1, 160, {{28, 400, 120}, {28, 50, 120}, {28, 400, 280}, {28, 50, 280}}},
-        {1, 0, {{28, 400, 280}, {28, 50, 280}, {28, 400, 440}, {28, 50, 440}}},
-        {1, 0, {{28, 400, 280}, {28, 50, 280}, {28, 400, 440}, {28, 50, 440}}}}},
+        {1, 320, Tiles(2)},
+        {1, 160, Tiles(4)},
+        {1, 0, lowerRows},
+        {1, 0, lowerRows}}},
   };
   StartAndShowList();
-  hl::MoveMouse(790, 590);
+  RestMouse();
   for (const Case& c : cases) {
     fs::remove_all("bank");
     fs::create_directory("bank");
@@ -210,7 +150,7 @@ TEST_F(ChooserTest, ScrollingStopsAtItsBounds) {
       hl::TurnWheel(s.notches);
       Frame();
       EXPECT_EQ(uiChooseIndex->menuScrollState, s.offset) << c.boxes << " boxes, step " << step;
-      EXPECT_EQ(PicturesOf(28), s.tiles) << c.boxes << " boxes, step " << step;
+      EXPECT_EQ(PicturesOf(pic::kTile), s.tiles) << c.boxes << " boxes, step " << step;
     }
   }
 }
@@ -231,19 +171,24 @@ TEST_F(ChooserTest, HoverFramesFollowTheStrictHotAreas) {
   AddBoxes(1);
   StartAndShowList();
   struct Case {
-    int x, y;
+    Point mouse;
     std::vector<Placed> hover;
   };
+  const Placed tileHover{pic::kTileHover, 400, 120};
   const Case cases[] = {
-      {406, 126, {{29, 400, 120}}}, {586, 256, {{29, 400, 120}}}, {405, 126, {}}, {406, 257, {}},
-      {400, 40, {{5, 350, 1}}},     {50, 40, {{5, 2, 1}}},
+      {{406, 126}, {tileHover}},
+      {{586, 256}, {tileHover}},
+      {{405, 126}, {}},
+      {{406, 257}, {}},
+      {ButtonPoint(ui::kBarMiddle), {HoverOn(ui::kBarMiddle)}},
+      {ButtonPoint(ui::kBarLeft), {HoverOn(ui::kBarLeft)}},
   };
   for (const Case& c : cases) {
-    hl::MoveMouse(c.x, c.y);
+    hl::MoveMouse(c.mouse.x, c.mouse.y);
     Frame();
-    std::vector<Placed> hover = PicturesOf(29);
-    for (const Placed& p : PicturesOf(5)) hover.push_back(p);
-    EXPECT_EQ(hover, c.hover) << c.x << "," << c.y;
+    std::vector<Placed> hover = PicturesOf(pic::kTileHover);
+    for (const Placed& p : PicturesOf(pic::kHover)) hover.push_back(p);
+    EXPECT_EQ(hover, c.hover) << c.mouse.x << "," << c.mouse.y;
   }
 }
 
@@ -257,10 +202,10 @@ TEST_F(ChooserTest, TileClickOpensTheBoxAndTheMainMenuFollowsNextFrame) {
   const int cards = first == u"A.qel2013" ? 2 : 1;
 
   testing::internal::CaptureStdout();
-  ClickAt(500, 200);
+  ClickTile(1);
   const std::string out = testing::internal::GetCapturedStdout();
 
-  EXPECT_EQ(currentUI, u"classUIMain");
+  EXPECT_EQ(currentUI, screen::kMainMenu);
   EXPECT_EQ(mouseClicked, 0);
   ASSERT_NE(currentIndex, nullptr);
   EXPECT_EQ(currentIndex, indexList.Last());
@@ -272,61 +217,47 @@ TEST_F(ChooserTest, TileClickOpensTheBoxAndTheMainMenuFollowsNextFrame) {
     ++lines;
   EXPECT_EQ(lines, cards) << out;
   // The walk stopped at the clicked tile, and the main menu waits for the next frame.
-  EXPECT_EQ(PicturesOf(28), (std::vector<Placed>{{28, 400, 120}}));
-  EXPECT_TRUE(PicturesOf(2).empty());
+  EXPECT_EQ(PicturesOf(pic::kTile), Tiles(1));
+  EXPECT_TRUE(PicturesOf(pic::kEditorButton).empty());
 
   Frame();
-  EXPECT_TRUE(Drew(2, 249, 1));
-  EXPECT_TRUE(PicturesOf(28).empty());
+  EXPECT_TRUE(Drew(pic::kEditorButton, ui::kBarEditor, ui::kBarY));
+  EXPECT_TRUE(PicturesOf(pic::kTile).empty());
 
   // Opening it again makes a second box object.
   const auto before = currentIndex;
-  ClickAt(50, 40);  // main menu: back
+  ClickButton(ui::kBarLeft);  // main menu: back
   Frame();
-  ClickAt(500, 200);
+  ClickTile(1);
   EXPECT_EQ(indexList.Count(), 2);
   ASSERT_NE(currentIndex, nullptr);
   EXPECT_NE(currentIndex, before);
   EXPECT_EQ(currentIndex->indexFlashCardList.Count(), cards);
 }
 
-TEST_F(ChooserTest, BoxWhoseNameIsNotUtf8ShowsAndOpensItsFile) {
-  WriteFile(fs::path(std::string("bank/Caf\xe9.qel2013")), Cards(1));
-  StartAndShowList();
-  Frame();
-  ASSERT_EQ(indexViewerList.Count(), 1);
-  const std::u16string name = indexViewerList.First()->Name;
-  EXPECT_EQ(plat::ToUtf8(name), "Caf\xe9.qel2013");
-  EXPECT_NE(Text(u"Café.qel2013"), nullptr) << "the byte shows as its Latin-1 letter";
-
-  testing::internal::CaptureStdout();
-  ClickAt(500, 200);
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out.find("failed"), std::string::npos) << out;
-  ASSERT_NE(currentIndex, nullptr);
-  EXPECT_EQ(currentIndex->indexFlashCardList.Count(), 1);
-}
-
 TEST_F(ChooserTest, QuitButtonEndsTheProgramAtOnce) {
   StartAndShowList();
-  EXPECT_EXIT(ClickAt(50, 40), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(ClickButton(ui::kBarLeft), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ChooserTest, NewBoxTypedThenCreatedShowsItsTile) {
   StartAndShowList();
-  ClickAt(400, 40);
-  EXPECT_EQ(uiChooseIndex->state, 1);
+  ClickButton(ui::kBarMiddle);
+  EXPECT_EQ(uiChooseIndex->state, Chooser::kPrompt);
   EXPECT_EQ(mouseClicked, 0);
   EXPECT_NE(Text(u"Karteikästen"), nullptr);  // the list frame ran to its end
 
-  hl::TypeText(u"Englisch");
-  for (int i = 0; i < 8; ++i) Frame();
+  Type(u"Englisch");
   EXPECT_EQ(inputText, u"Englisch");
   Frame();
   const std::vector<Placed> pictures = Pictures();
   ASSERT_GE(pictures.size(), 5u);
   EXPECT_EQ(std::vector<Placed>(pictures.begin(), pictures.begin() + 5),
-            (std::vector<Placed>{{1, 0, 0}, {9, 2, 1}, {7, 350, 1}, {24, 0, 200}, {5, 350, 1}}));
+            (std::vector<Placed>{{pic::kBackground, 0, 0},
+                                 InBar(pic::kBackButton, ui::kBarLeft),
+                                 InBar(pic::kCreateButton, ui::kBarMiddle),
+                                 {pic::kInputPanel, 0, 200},
+                                 HoverOn(ui::kBarMiddle)}));
   const auto* prompt = Text(u"Gebe einen Namen für die neue Kartei ein: ");
   ASSERT_NE(prompt, nullptr);
   EXPECT_EQ(std::make_tuple(prompt->x, prompt->y, prompt->fontSize, prompt->r),
@@ -335,7 +266,7 @@ TEST_F(ChooserTest, NewBoxTypedThenCreatedShowsItsTile) {
   ASSERT_NE(typed, nullptr);
   EXPECT_EQ(std::make_tuple(typed->x, typed->y, typed->fontSize), std::make_tuple(115, 280, 22));
 
-  ClickAt(400, 40);
+  ClickButton(ui::kBarMiddle);
   ASSERT_EQ(hl::MessageBoxes().size(), 1u);
   const auto& box = hl::MessageBoxes()[0];
   EXPECT_EQ(box.text, u"Die Kartei Englisch wurde erfolgreich erstellt.");
@@ -344,8 +275,8 @@ TEST_F(ChooserTest, NewBoxTypedThenCreatedShowsItsTile) {
   EXPECT_EQ(box.title, plat::WindowTitle());
   EXPECT_TRUE(fs::is_regular_file("bank/Englisch.qel2013"));
   EXPECT_EQ(fs::file_size("bank/Englisch.qel2013"), 0u);
-  EXPECT_EQ(currentUI, u"classUIChooseIndex");
-  EXPECT_EQ(uiChooseIndex->state, -1);
+  EXPECT_EQ(currentUI, screen::kBoxChooser);
+  EXPECT_EQ(uiChooseIndex->state, Chooser::kReread);
   EXPECT_EQ(inputText, u"");
 
   Frame();
@@ -367,34 +298,36 @@ TEST_F(ChooserTest, CreateOutcomes) {
   };
   const std::u16string failed = u" nicht erstellt werden. Bitte versuche es erneut.";
   const std::u16string exists = u"Es existiert bereits eine Kartei mit diesem Namen.";
+  const int prompt = Chooser::kPrompt, reread = Chooser::kReread;
   const Case cases[] = {
-      {"empty name", [] {}, u"", u"Die Kartei  wurde erfolgreich erstellt.", false, -1},
-      {"existing box", [] { WriteFile("bank/Da.qel2013", Cards(2)); }, u"Da", exists, true, 1,
-       Cards(2)},
+      {"empty name", [] {}, u"", u"Die Kartei  wurde erfolgreich erstellt.", false, reread},
+      {"existing box", [] { WriteFile("bank/Da.qel2013", Cards(2)); }, u"Da", exists, true,
+       prompt, Cards(2)},
       // Whatever stands under the name, nothing is opened and no link is followed.
       {"directory in its place", [] { fs::create_directory("bank/Dir.qel2013"); }, u"Dir",
-       exists, true, 1},
+       exists, true, prompt},
       {"link that points nowhere",
        [] {
          fs::create_directory("elsewhere");
          fs::create_symlink("../elsewhere/Link.qel2013", "bank/Link.qel2013");
        },
-       u"Link", exists, true, 1},
+       u"Link", exists, true, prompt},
       {"FIFO", [] { ASSERT_EQ(mkfifo("bank/Fifo.qel2013", 0666), 0); }, u"Fifo", exists, true,
-       1},
+       prompt},
       {"device",
        [] {
          struct stat null;
          ASSERT_EQ(stat("/dev/null", &null), 0);
          ASSERT_EQ(mknod("bank/Dev.qel2013", S_IFCHR | 0666, null.st_rdev), 0);
        },
-       u"Dev", exists, true, 1},
-      {"no bank", [] { fs::remove_all("bank"); }, u"Weg", u"Die Kartei Weg" + failed, false, 1},
+       u"Dev", exists, true, prompt},
+      {"no bank", [] { fs::remove_all("bank"); }, u"Weg", u"Die Kartei Weg" + failed, false,
+       prompt},
       {"slash", [] { fs::create_directory("bank/sub"); }, u"sub/x", u"Die Kartei sub/x" + failed,
-       false, 1},
-      {"way out", [] {}, u"../x", u"Die Kartei ../x" + failed, false, 1},
+       false, prompt},
+      {"way out", [] {}, u"../x", u"Die Kartei ../x" + failed, false, prompt},
       {"zero character", [] {}, std::u16string(u"a\0b", 3),
-       std::u16string(u"Die Kartei a\0b", 14) + failed, false, 1},
+       std::u16string(u"Die Kartei a\0b", 14) + failed, false, prompt},
   };
   StartAndShowList();
   for (const Case& c : cases) {
@@ -404,7 +337,7 @@ TEST_F(ChooserTest, CreateOutcomes) {
     Reenter();
     const auto before = Tree();
     CreateNamed(c.name);
-    if (c.stateAfter == 1) {
+    if (c.stateAfter == Chooser::kPrompt) {
       EXPECT_EQ(Tree(), before) << c.what << ": something was made";
     }
     ASSERT_EQ(hl::MessageBoxes().size(), 1u) << c.what;
@@ -429,16 +362,16 @@ TEST_F(ChooserTest, PromptBackButtonReturnsToTheListFromTheTop) {
   hl::TurnWheel(-1);
   Frame();
   ASSERT_EQ(uiChooseIndex->menuScrollState, 320);
-  ClickAt(400, 40);
+  ClickButton(ui::kBarMiddle);
   hl::TypeText(u"ab");
   Frame();
-  ClickAt(50, 40);
-  EXPECT_EQ(currentUI, u"classUIChooseIndex");
-  EXPECT_EQ(uiChooseIndex->state, -1);
+  ClickButton(ui::kBarLeft);
+  EXPECT_EQ(currentUI, screen::kBoxChooser);
+  EXPECT_EQ(uiChooseIndex->state, Chooser::kReread);
   EXPECT_EQ(uiChooseIndex->menuScrollState, 160);
   EXPECT_NE(Text(u"|"), nullptr);  // the prompt finished its frame with an empty name
   Frame();
-  EXPECT_EQ(uiChooseIndex->state, 0);
+  EXPECT_EQ(uiChooseIndex->state, Chooser::kList);
   EXPECT_EQ(uiChooseIndex->countIndexView, 3);
 }
 
@@ -449,23 +382,20 @@ TEST_F(ChooserTest, TilesStandInTheListingOrder) {
   for (const std::string& n : names) sorted.push_back(plat::FromUtf8(n + ".qel2013"));
   // Made in name order and, should the directory list them so, in reverse order.
   for (const std::string& n : names) WriteFile("bank/" + n + ".qel2013", "");
-  if (ListedBoxes() == sorted) {
+  if (BoxFilesInBank() == sorted) {
     fs::remove_all("bank");
     for (auto n = names.rbegin(); n != names.rend(); ++n) WriteFile("bank/" + *n + ".qel2013", "");
   }
-  const std::vector<std::u16string> listing = ListedBoxes();
+  const std::vector<std::u16string> listing = BoxFilesInBank();
   ASSERT_EQ(listing.size(), names.size());
   ASSERT_NE(listing, sorted) << "the directory lists in name order; the case cannot tell";
 
   StartAndShowList();
   Frame();
-  EXPECT_EQ(Listed(), listing);
-  const int tile[6][2] = {{400, 120}, {50, 120}, {400, 280}, {50, 280}, {400, 440}, {50, 440}};
-  for (std::size_t n = 0; n < listing.size(); ++n) {
-    ExpectLabelOf(listing[n], tile[n][0], tile[n][1]);
-  }
+  EXPECT_EQ(BoxesListed(), listing);
+  for (std::size_t n = 0; n < listing.size(); ++n) ExpectLabelOf(listing[n], kTilePlaces[n]);
   // A click on the first tile opens the first listed box.
-  ClickAt(500, 200);
+  ClickTile(1);
   ASSERT_NE(currentIndex, nullptr);
   EXPECT_EQ(currentIndex->Name, listing[0]);
 }
@@ -491,51 +421,51 @@ TEST_F(ChooserTest, PromptNameIsCutAtThirtyUnitsWithoutSplittingACharacter) {
     SCOPED_TRACE(c.what);
     fs::remove_all("bank");
     fs::create_directory("bank");
-    ui::SwitchTo(u"classUIChooseIndex");
+    Reenter();
+    ClickButton(ui::kBarMiddle);
+    ASSERT_EQ(uiChooseIndex->state, Chooser::kPrompt);
+    RestMouse();
+    Type(c.typed);
     Frame();
-    ClickAt(400, 40);
-    ASSERT_EQ(uiChooseIndex->state, 1);
-    hl::MoveMouse(790, 590);
-    hl::TypeText(c.typed);
-    for (std::size_t i = 0; i < c.typed.size() + 2; ++i) Frame();
+    Frame();
     ASSERT_EQ(inputText, c.kept);
     EXPECT_NE(Text(c.kept + u"|"), nullptr);
 
     hl::ClearMessageBoxes();
-    ClickAt(400, 40);
+    ClickButton(ui::kBarMiddle);
     ASSERT_EQ(hl::MessageBoxes().size(), 1u);
     EXPECT_EQ(hl::MessageBoxes()[0].text,
               u"Die Kartei " + c.kept + u" wurde erfolgreich erstellt.");
-    EXPECT_EQ(ListedBoxes(), std::vector<std::u16string>{c.kept + u".qel2013"});
+    EXPECT_EQ(BoxFilesInBank(), std::vector<std::u16string>{c.kept + u".qel2013"});
   }
 }
 
 // Enter, pressed, held or repeated, creates nothing: only the create button does.
 TEST_F(ChooserTest, EnterInThePromptCreatesNothing) {
   StartAndShowList();
-  ClickAt(400, 40);
-  ASSERT_EQ(uiChooseIndex->state, 1);
-  hl::MoveMouse(790, 590);
-  hl::TypeText(u"Neu");
-  for (int i = 0; i < 4; ++i) Frame();
+  ClickButton(ui::kBarMiddle);
+  ASSERT_EQ(uiChooseIndex->state, Chooser::kPrompt);
+  RestMouse();
+  Type(u"Neu");
+  Frame();
   ASSERT_EQ(inputText, u"Neu");
 
   hl::ClearMessageBoxes();
-  hl::PressKey(plat::kKeyEnter, 13);
+  Press(plat::kKeyEnter);
   Frame();
   for (int i = 0; i < 3; ++i) {
     hl::RepeatKey(plat::kKeyEnter, 13);
     Frame();
   }
   hl::ReleaseKey(plat::kKeyEnter);
-  hl::PressKey(plat::kKeyEnter, 13);
+  Press(plat::kKeyEnter);
   hl::ReleaseKey(plat::kKeyEnter);
   for (int i = 0; i < 3; ++i) Frame();
 
   EXPECT_TRUE(hl::MessageBoxes().empty());
   EXPECT_TRUE(fs::is_empty("bank")) << "Enter created a file";
-  EXPECT_EQ(currentUI, u"classUIChooseIndex");
-  EXPECT_EQ(uiChooseIndex->state, 1);
+  EXPECT_EQ(currentUI, screen::kBoxChooser);
+  EXPECT_EQ(uiChooseIndex->state, Chooser::kPrompt);
 }
 
 }  // namespace

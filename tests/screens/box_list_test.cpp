@@ -1,6 +1,6 @@
-// The box list hides no box and disguises none: names of blanks or control characters
-// in "bank" end nothing, and a file name's bytes that are not UTF-8 show as Latin-1
-// letters while the tile opens the file as listed.
+// The box list: which files of "bank" it takes and in what order; names of blanks or
+// control characters in "bank" hide no box, and a file name's bytes that are not UTF-8
+// show as Latin-1 letters while the tile opens the file as listed.
 #include <algorithm>
 
 #include "fixture.h"
@@ -11,24 +11,40 @@
 
 namespace {
 
-namespace hl = plat::headless;
+using BoxListTest = ScreenTest;
 
-class BoxListTest : public ScreenTest {
- protected:
-  // The names of "bank" in the order the listing delivers them.
-  static std::vector<std::u16string> Listing() {
-    std::vector<std::u16string> names;
-    plat::DirPtr dir = plat::ReadDir(u"bank");
-    for (std::u16string name; !(name = plat::NextFile(dir.get())).empty();) names.push_back(name);
-    plat::CloseDir(dir.get());
-    return names;
+TEST_F(BoxListTest, TakesPlainFilesEndingExactlyInTheExtension) {
+  // No "bank" at all: nothing, and no failure.
+  EXPECT_EQ(classLowUIIndexViewer::Refresh(), 0);
+  EXPECT_TRUE(indexViewerList.Empty());
+
+  fs::create_directory("bank");
+  fs::create_directory("bank/x.qel2013");
+  for (const char* name : {"X.QEL2013", "x.Qel2013", "notes.qel2013.bak", "qel2013", ".qel2013",
+                           "Englisch.qel2013", "a.qel2013x"}) {
+    WriteFile(fs::path("bank") / name, "");
   }
-  static std::vector<std::u16string> Entries() {
-    std::vector<std::u16string> names;
-    for (const auto& entry : indexViewerList) names.push_back(entry->Name);
-    return names;
+  const fs::file_time_type when = fs::file_time_type::clock::from_sys(
+      std::chrono::sys_seconds(std::chrono::seconds(1357000000)));
+  fs::last_write_time("bank/Englisch.qel2013", when);
+
+  classLowUIIndexViewer::Refresh();
+  std::vector<std::u16string> names = BoxesListed();
+  EXPECT_EQ(names, BoxFilesInBank()) << "the entries keep the directory's order";
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::u16string>{u".qel2013", u"Englisch.qel2013"}));
+  for (const auto& entry : indexViewerList) {
+    if (entry->Name == u"Englisch.qel2013") {
+      EXPECT_EQ(entry->LastChangeDate, u"1357000000");
+    }
   }
-};
+
+  // Without a Reset every box shows twice; Reset empties the list.
+  classLowUIIndexViewer::Refresh();
+  EXPECT_EQ(indexViewerList.Count(), 4);
+  classLowUIIndexViewer::Reset();
+  EXPECT_TRUE(indexViewerList.Empty());
+}
 
 TEST_F(BoxListTest, NamesOfBlanksAndControlCharactersHideNoBoxListedAfterThem) {
   const std::string blanks[] = {" ", "  ", "\t", " \t ", "\x01", "\x1f ", "\r"};
@@ -41,7 +57,7 @@ TEST_F(BoxListTest, NamesOfBlanksAndControlCharactersHideNoBoxListedAfterThem) {
     WriteFile(fs::path("bank") / box, "");
     boxes.push_back(plat::FromUtf8(box));
   }
-  const std::vector<std::u16string> listing = Listing();
+  const std::vector<std::u16string> listing = BankListing();
   const auto firstBlank = std::find_if(listing.begin(), listing.end(),
                                        [](const std::u16string& n) { return plat::Trim32(n).empty(); });
   ASSERT_TRUE(std::any_of(firstBlank, listing.end(),
@@ -49,15 +65,14 @@ TEST_F(BoxListTest, NamesOfBlanksAndControlCharactersHideNoBoxListedAfterThem) {
       << "the listing shows no box after a blank name";
 
   StartAndShowList();
-  std::vector<std::u16string> entries = Entries();
+  std::vector<std::u16string> entries = BoxesListed();
   std::sort(entries.begin(), entries.end());
   EXPECT_EQ(entries, boxes);
   EXPECT_EQ(uiChooseIndex->countIndexView, static_cast<int>(boxes.size()));
 
   // All six tiles show, at the six places of the top three rows.
   Frame();
-  EXPECT_EQ(PicturesOf(28), (std::vector<Placed>{{28, 400, 120}, {28, 50, 120}, {28, 400, 280},
-                                                 {28, 50, 280}, {28, 400, 440}, {28, 50, 440}}));
+  EXPECT_EQ(PicturesOf(pic::kTile), Tiles(6));
 }
 
 TEST_F(BoxListTest, BytesNotUtf8ShowAsLatin1AndTheTileOpensTheFileListed) {
@@ -76,17 +91,32 @@ TEST_F(BoxListTest, BytesNotUtf8ShowAsLatin1AndTheTileOpensTheFileListed) {
   for (const Case& c : cases) WriteFile(fs::path("bank") / c.file, Cards(c.cards));
   StartAndShowList();
   Frame();
+  // Every entry keeps the bytes of its file's name, whatever its label shows.
+  std::vector<std::string> listed, files;
+  for (const std::u16string& name : BoxesListed()) listed.push_back(plat::ToUtf8(name));
+  for (const Case& c : cases) files.push_back(c.file);
+  std::sort(listed.begin(), listed.end());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(listed, files);
+
   for (const Case& c : cases) {
     SCOPED_TRACE(plat::ToUtf8(c.label));
-    hl::MoveMouse(790, 590);
-    ui::SwitchTo(u"classUIChooseIndex");
+    RestMouse();
+    ui::SwitchTo(screen::kBoxChooser);
     Frame();
     Frame();
     const auto* label = Text(c.label);
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(std::make_tuple(int(label->r), int(label->g), int(label->b)), std::make_tuple(50, 50, 50));
-    ClickAt(label->x - 15 + 50, label->y - 100 + 50);
-    ASSERT_EQ(currentUI, u"classUIMain");
+    EXPECT_EQ(std::make_tuple(int(label->r), int(label->g), int(label->b)),
+              std::make_tuple(50, 50, 50));
+
+    // The label stands 15 and 100 pixels into its tile; the tile opens the file listed.
+    testing::internal::CaptureStdout();
+    ClickTileAt({label->x - 15, label->y - 100});
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("failed"), std::string::npos) << out;
+    ASSERT_EQ(currentUI, screen::kMainMenu);
+    ASSERT_NE(currentIndex, nullptr);
     EXPECT_EQ(plat::ToUtf8(currentIndex->Name), c.file);
     EXPECT_EQ(currentIndex->indexFlashCardList.Count(), c.cards);
   }

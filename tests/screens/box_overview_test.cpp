@@ -41,10 +41,9 @@ class DrawIndexTest : public ScreenTest {
     } else {
       WriteFile(kBoxPath, bytes);
       LoadBox(u"Vokabeln.qel2013");
-      ui::SwitchTo(u"classUIMain");
+      ui::SwitchTo(screen::kMainMenu);
     }
-    hl::MoveMouse(790, 590);
-    Frame();
+    Rest();
   }
   void OpenCards(int n) { OpenBox(Numbered(n)); }
 
@@ -52,7 +51,7 @@ class DrawIndexTest : public ScreenTest {
   static std::vector<Placed> Overview() {
     std::vector<Placed> out;
     for (const Placed& p : Pictures()) {
-      if (p.slot >= 12 && p.slot <= 14) out.push_back(p);
+      if (p.slot >= pic::kSmallCard && p.slot <= pic::kMarker) out.push_back(p);
     }
     return out;
   }
@@ -60,7 +59,7 @@ class DrawIndexTest : public ScreenTest {
     static constexpr int kY[] = {445, 455, 450};
     std::vector<Placed> out;
     for (int32_t k = first; k <= last; ++k) {
-      out.push_back({12, k * 40 - scroll + 350, kY[out.size() % 3]});
+      out.push_back({pic::kSmallCard, k * 40 - scroll + 350, kY[out.size() % 3]});
     }
     return out;
   }
@@ -84,7 +83,7 @@ TEST_F(DrawIndexTest, EmptyBoxDrawsNothingAndLeavesStateAndWheelAlone) {
   Frame();
   EXPECT_TRUE(Overview().empty());
   EXPECT_TRUE(Texts().empty());
-  EXPECT_EQ(uiDrawIndex->state, -1);
+  EXPECT_EQ(uiDrawIndex->state, classUIDrawIndex::kCentre);
   EXPECT_EQ(lastMouseZ, 0);
 }
 
@@ -95,20 +94,21 @@ TEST_F(DrawIndexTest, CentresOnCardHalfOfTheBox) {
     int id;
     std::vector<Placed> overview;  // small cards, the large card if any, the marker
   };
-  const std::vector<Placed> ten = {{12, 190, 445}, {12, 230, 455}, {12, 270, 450},
-                                   {12, 310, 445}, {12, 350, 455}, {12, 390, 450},
-                                   {12, 430, 445}, {12, 470, 455}};
+  const std::vector<Placed> ten = {{pic::kSmallCard, 190, 445}, {pic::kSmallCard, 230, 455},
+                                   {pic::kSmallCard, 270, 450}, {pic::kSmallCard, 310, 445},
+                                   {pic::kSmallCard, 350, 455}, {pic::kSmallCard, 390, 450},
+                                   {pic::kSmallCard, 430, 445}, {pic::kSmallCard, 470, 455}};
   const Case cases[] = {
-      {1, 0, {{14, -790, 581}}},
-      {2, 1, {{13, 325, 425}, {14, -10, 581}}},
-      {3, 1, {{12, 350, 445}, {13, 325, 425}, {14, -10, 581}}},
-      {10, 5, Concat(ten, {{13, 325, 425}, {14, 302, 581}})},
-      {30, 15, Concat(Strip(5, 25, 600), {{13, 325, 425}, {14, 354, 581}})},
+      {1, 0, {{pic::kMarker, -790, 581}}},
+      {2, 1, {{pic::kMiddleCard, 325, 425}, {pic::kMarker, -10, 581}}},
+      {3, 1, {{pic::kSmallCard, 350, 445}, {pic::kMiddleCard, 325, 425}, {pic::kMarker, -10, 581}}},
+      {10, 5, Concat(ten, {{pic::kMiddleCard, 325, 425}, {pic::kMarker, 302, 581}})},
+      {30, 15, Concat(Strip(5, 25, 600), {{pic::kMiddleCard, 325, 425}, {pic::kMarker, 354, 581}})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("n " + std::to_string(c.n));
     OpenCards(c.n);
-    EXPECT_EQ(uiDrawIndex->state, 0);
+    EXPECT_EQ(uiDrawIndex->state, classUIDrawIndex::kIdle);
     EXPECT_EQ(uiDrawIndex->currentFlashCardID, c.id);
     EXPECT_EQ(uiDrawIndex->scrollState, c.id * 40);
     EXPECT_EQ(Overview(), c.overview);
@@ -189,15 +189,15 @@ TEST_F(DrawIndexTest, OneNotchSlidesOneCardInThreeFrames) {
       const int id = f < 3 ? 5 : c.endId;
       const int scroll = id * 40 + 350 - c.bx[f];
       std::vector<Placed> expected = Strip(std::max(id - 10, 1), 8, scroll);
-      expected.push_back({13, c.bx[f] - 25, 425});
-      expected.push_back({14, f < 3 ? 302 : c.endMarker, 581});
+      expected.push_back({pic::kMiddleCard, c.bx[f] - 25, 425});
+      expected.push_back({pic::kMarker, f < 3 ? 302 : c.endMarker, 581});
       EXPECT_EQ(Overview(), expected) << "frame " << f;
       ASSERT_NE(Text(CardLine(id, 10)), nullptr) << "frame " << f;
       EXPECT_EQ(Text(CardLine(id, 10))->x, c.bx[f] + 50) << "frame " << f;
       ASSERT_NE(Text(u"Wort" + plat::IntToText(id)), nullptr) << "frame " << f;
       EXPECT_EQ(Text(u"Wort" + plat::IntToText(id))->x, c.bx[f] + 40) << "frame " << f;
     }
-    EXPECT_EQ(uiDrawIndex->state, 0);
+    EXPECT_EQ(uiDrawIndex->state, classUIDrawIndex::kIdle);
     EXPECT_EQ(uiDrawIndex->scrollState, c.endId * 40);
     EXPECT_EQ(uiDrawIndex->progress, -3);
   }
@@ -224,7 +224,7 @@ TEST_F(DrawIndexTest, WheelMovesAtMostOneCardPerIdleLook) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ui::SwitchTo(u"classUIMain");
+    ui::SwitchTo(screen::kMainMenu);
     for (const Turn& t : c.turns) {
       if (t.frame == -1) hl::TurnWheel(t.notches);
     }
@@ -236,7 +236,7 @@ TEST_F(DrawIndexTest, WheelMovesAtMostOneCardPerIdleLook) {
       Frame();
     }
     EXPECT_EQ(uiDrawIndex->currentFlashCardID, c.id);
-    EXPECT_EQ(uiDrawIndex->state, 0);
+    EXPECT_EQ(uiDrawIndex->state, classUIDrawIndex::kIdle);
     EXPECT_EQ(lastMouseZ, plat::MouseZ());
   }
 }
@@ -249,7 +249,7 @@ TEST_F(DrawIndexTest, CardNumberIsNotHeldInsideTheBox) {
   Step(-1);
   EXPECT_EQ(uiDrawIndex->currentFlashCardID, 0);
   std::vector<Placed> expected = Strip(1, 8, 0);
-  expected.push_back({14, -88, 581});
+  expected.push_back({pic::kMarker, -88, 581});
   EXPECT_EQ(Overview(), expected);
   ASSERT_FALSE(expected.empty());
   EXPECT_EQ(expected.front().x, 390);
@@ -260,28 +260,30 @@ TEST_F(DrawIndexTest, CardNumberIsNotHeldInsideTheBox) {
   // Beyond the end of a box of two: the marker alone.
   OpenCards(2);
   Step(1);
-  EXPECT_EQ(Overview(), (std::vector<Placed>{{13, 325, 425}, {14, 380, 581}}));
+  EXPECT_EQ(Overview(),
+            (std::vector<Placed>{{pic::kMiddleCard, 325, 425}, {pic::kMarker, 380, 581}}));
   EXPECT_NE(Text(CardLine(2, 2)), nullptr);
   Step(1);
-  EXPECT_EQ(Overview(), (std::vector<Placed>{{14, 770, 581}}));
+  EXPECT_EQ(Overview(), (std::vector<Placed>{{pic::kMarker, 770, 581}}));
   EXPECT_TRUE(Texts().empty());
 
   // A box of one starts before its card.
   OpenCards(1);
   Step(1);
-  EXPECT_EQ(Overview(), (std::vector<Placed>{{13, 325, 425}, {14, -10, 581}}));
+  EXPECT_EQ(Overview(),
+            (std::vector<Placed>{{pic::kMiddleCard, 325, 425}, {pic::kMarker, -10, 581}}));
   EXPECT_NE(Text(CardLine(1, 1)), nullptr);
   Step(-1);
   Step(-1);
   EXPECT_EQ(uiDrawIndex->currentFlashCardID, -1);
-  EXPECT_EQ(Overview(), (std::vector<Placed>{{14, -1570, 581}}));
+  EXPECT_EQ(Overview(), (std::vector<Placed>{{pic::kMarker, -1570, 581}}));
 }
 
 TEST_F(DrawIndexTest, StripHeightCycleStartsAtTheFirstCardDrawn) {
   OpenCards(30);
   auto yOf = [](int x) {
     for (const Placed& p : Overview()) {
-      if (p.slot == 12 && p.x == x) return p.y;
+      if (p.slot == pic::kSmallCard && p.x == x) return p.y;
     }
     return 0;
   };
@@ -291,7 +293,8 @@ TEST_F(DrawIndexTest, StripHeightCycleStartsAtTheFirstCardDrawn) {
   EXPECT_EQ(uiDrawIndex->currentFlashCardID, 16);
   // At card 16 the strip starts with card 6, now at x -50.
   EXPECT_EQ(std::vector<int>({yOf(-50), yOf(-10)}), std::vector<int>({445, 455}));
-  EXPECT_EQ(Overview(), Concat(Strip(6, 26, 640), {{13, 325, 425}, {14, 380, 581}}));
+  EXPECT_EQ(Overview(),
+            Concat(Strip(6, 26, 640), {{pic::kMiddleCard, 325, 425}, {pic::kMarker, 380, 581}}));
 }
 
 TEST_F(DrawIndexTest, MarkerIsTheTruncatedExactQuotient) {
@@ -308,9 +311,9 @@ TEST_F(DrawIndexTest, MarkerIsTheTruncatedExactQuotient) {
     uiDrawIndex->currentFlashCardID = c.id;
     uiDrawIndex->scrollState = c.id * 40;
     Frame();
-    const std::vector<Placed> markers = PicturesOf(14);
+    const std::vector<Placed> markers = PicturesOf(pic::kMarker);
     ASSERT_EQ(markers.size(), 1u);
-    EXPECT_EQ(markers[0], (Placed{14, c.x, 581}));
+    EXPECT_EQ(markers[0], (Placed{pic::kMarker, c.x, 581}));
   }
 }
 
@@ -319,14 +322,13 @@ TEST_F(DrawIndexTest, EveryEntryToTheMainMenuCentresAgain) {
   Step(1);
   Step(1);
   ASSERT_EQ(uiDrawIndex->currentFlashCardID, 7);
-  ClickAt(300, 40);  // to the card editor
-  ASSERT_EQ(currentUI, u"classUIWriteFlashCard");
-  ClickAt(50, 40);  // and back
-  ASSERT_EQ(currentUI, u"classUIMain");
-  EXPECT_EQ(uiDrawIndex->state, -1);
+  ASSERT_NO_FATAL_FAILURE(EnterFromMainMenu(screen::kCardEditor));
+  ClickButton(ui::kBarLeft);  // and back
+  ASSERT_EQ(currentUI, screen::kMainMenu);
+  EXPECT_EQ(uiDrawIndex->state, classUIDrawIndex::kCentre);
   Frame();
   EXPECT_EQ(uiDrawIndex->currentFlashCardID, 5);
-  EXPECT_TRUE(Drew(13, 325, 425));
+  EXPECT_TRUE(Drew(pic::kMiddleCard, 325, 425));
 }
 
 }  // namespace

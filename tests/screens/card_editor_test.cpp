@@ -19,8 +19,8 @@ std::string NewCard(const std::string& solution, const std::string& question,
   return Stored({.solution = solution, .question = question, .created = date, .createdTime = time});
 }
 
-constexpr int kLeftX = 200, kRightX = 600, kFieldY = 300;  // inside the two fields
-constexpr int kCreateX = 400, kBackX = 50, kButtonY = 40;
+using Editor = classUIWriteFlashCard;
+constexpr int32_t kQuestion = Editor::kQuestionField, kSolution = Editor::kSolutionField;
 
 class EditorTest : public ScreenTest {
  protected:
@@ -29,35 +29,31 @@ class EditorTest : public ScreenTest {
   void Enter() {
     hl::SetDateTime(u"05 Mar 2013", u"14:30:00");
     ASSERT_NO_FATAL_FAILURE(OpenFromChooser(kBoxPath, kFirstCard));
-    ASSERT_NO_FATAL_FAILURE(EnterFromMainMenu(u"classUIWriteFlashCard"));
+    ASSERT_NO_FATAL_FAILURE(EnterFromMainMenu(screen::kCardEditor));
     Rest();
   }
   // Puts the box file back to its one card, opens it afresh and enters the editor again.
   void Reopen() {
     WriteFile(kBoxPath, kFirstCard);
     LoadBox(u"Vokabeln.qel2013");
-    ui::SwitchTo(u"classUIWriteFlashCard");
+    ui::SwitchTo(screen::kCardEditor);
     Rest();
   }
-  void Rest() {
-    hl::MoveMouse(790, 590);
-    Frame();
-  }
   // Makes a field active and types text into it, one character per frame.
-  void TypeInto(int fieldX, std::u16string_view text) {
-    ClickAt(fieldX, kFieldY);
-    hl::MoveMouse(790, 590);
-    hl::TypeText(text);
-    for (std::size_t i = 0; i < text.size(); ++i) Frame();
+  void TypeInto(int32_t field, std::u16string_view text) {
+    ClickField(field);
+    RestMouse();
+    Type(text);
   }
-  static void PressEnter() { hl::PressKey(plat::kKeyEnter, 13); }
-  static void PressTab() { hl::PressKey(plat::kKeyTab, 9); }
   static int CardCount() { return currentIndex->indexFlashCardList.Count(); }
 };
 
 TEST_F(EditorTest, DrawsBackgroundButtonsAndBothFieldsThenHoverOnlyOnButtons) {
   Enter();
-  const std::vector<Placed> base = {{1, 0, 0}, {6, 0, 0}, {9, 2, 1}, {7, 350, 1}};
+  const std::vector<Placed> base = {{pic::kBackground, 0, 0},
+                                    {pic::kEditorPage, 0, 0},
+                                    InBar(pic::kBackButton, ui::kBarLeft),
+                                    InBar(pic::kCreateButton, ui::kBarMiddle)};
   EXPECT_EQ(Pictures(), base);
   const auto& log = hl::FrameLog();
   ASSERT_EQ(Texts(), (std::vector<std::u16string>{u"", u""}));
@@ -68,27 +64,34 @@ TEST_F(EditorTest, DrawsBackgroundButtonsAndBothFieldsThenHoverOnlyOnButtons) {
   EXPECT_EQ(fields, (std::vector<std::tuple<int, int, int, int, int, int>>{
                         {150, 293, 114, 135, 133, 16}, {550, 293, 114, 135, 133, 16}}));
 
+  // The create button's hot rectangle: 90 x 75, strictly right of and below (left, top).
+  const int left = ui::kBarMiddle + ui::kButtonInset, top = ui::kBarY + ui::kButtonInset;
+  const std::vector<Placed> create = {HoverOn(ui::kBarMiddle)};
   struct Case {
-    int x, y;
+    Point mouse;
     std::vector<Placed> hover;
   };
   const Case cases[] = {
-      {355, 40, {}},           {356, 40, {{5, 350, 1}}}, {444, 80, {{5, 350, 1}}},
-      {444, 81, {}},           {50, 40, {{5, 2, 1}}},    {kLeftX, kFieldY, {}},
-      {kRightX, kFieldY, {}},
+      {{left, 40}, {}},
+      {{left + 1, 40}, create},
+      {{left + 89, top + 74}, create},
+      {{left + 89, top + 75}, {}},
+      {ButtonPoint(ui::kBarLeft), {HoverOn(ui::kBarLeft)}},
+      {FieldPoint(kQuestion), {}},
+      {FieldPoint(kSolution), {}},
   };
   for (const Case& c : cases) {
-    hl::MoveMouse(c.x, c.y);
+    hl::MoveMouse(c.mouse.x, c.mouse.y);
     Frame();
-    EXPECT_EQ(Pictures(), Concat(base, c.hover)) << c.x << "," << c.y;
+    EXPECT_EQ(Pictures(), Concat(base, c.hover)) << c.mouse.x << "," << c.mouse.y;
   }
 }
 
 TEST_F(EditorTest, ActiveFieldShowsWhiteCardAndCursorAndTakesOneCharacterPerFrame) {
   Enter();
-  ClickAt(kLeftX, kFieldY);
-  EXPECT_EQ(uiWriteFlashCard->State, 1);
-  EXPECT_TRUE(Drew(11, 45, 232));
+  ClickField(kQuestion);
+  EXPECT_EQ(uiWriteFlashCard->State, kQuestion);
+  EXPECT_TRUE(Drew(pic::kBigCard, 45, 232));
   ASSERT_NE(Text(u"|"), nullptr);
   EXPECT_EQ(std::tie(Text(u"|")->x, Text(u"|")->y), std::make_tuple(150, 293));
 
@@ -99,9 +102,9 @@ TEST_F(EditorTest, ActiveFieldShowsWhiteCardAndCursorAndTakesOneCharacterPerFram
   EXPECT_EQ(uiWriteFlashCard->inputField1, u"Schmetterlingsn");
   EXPECT_EQ(uiWriteFlashCard->inputField2, u"");
 
-  ClickAt(kRightX, kFieldY);
-  EXPECT_TRUE(Drew(11, 445, 232));
-  EXPECT_FALSE(Drew(11, 45, 232));
+  ClickField(kSolution);
+  EXPECT_TRUE(Drew(pic::kBigCard, 445, 232));
+  EXPECT_FALSE(Drew(pic::kBigCard, 45, 232));
   ASSERT_NE(Text(u"|"), nullptr);
   EXPECT_EQ(Text(u"|")->x, 550);
   // The inactive field shows its text without the mark.
@@ -113,27 +116,30 @@ TEST_F(EditorTest, ActiveFieldShowsWhiteCardAndCursorAndTakesOneCharacterPerFram
 // before it never reaches the field.
 TEST_F(EditorTest, ClicksAndTabSelectAFieldAndDiscardWhatWasTyped) {
   Enter();
-  enum Event { kClickLeft, kClickRight, kTab };
+  enum Event { kClickQuestion, kClickSolution, kTab };
+  constexpr int32_t kNone = Editor::kNoField;
   struct Case {
-    int from;
+    int32_t from;
     Event event;
-    int to;
+    int32_t to;
   };
   const Case cases[] = {
-      {0, kClickLeft, 1}, {0, kClickRight, 2}, {0, kTab, 1},        {1, kTab, 2},
-      {2, kTab, 1},       {1, kClickRight, 2}, {2, kClickLeft, 1},  {1, kClickLeft, 1},
-      {2, kClickRight, 2},
+      {kNone, kClickQuestion, kQuestion},     {kNone, kClickSolution, kSolution},
+      {kNone, kTab, kQuestion},               {kQuestion, kTab, kSolution},
+      {kSolution, kTab, kQuestion},           {kQuestion, kClickSolution, kSolution},
+      {kSolution, kClickQuestion, kQuestion}, {kQuestion, kClickQuestion, kQuestion},
+      {kSolution, kClickSolution, kSolution},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.from) + " event " + std::to_string(c.event));
-    ui::SwitchTo(u"classUIWriteFlashCard");
+    ui::SwitchTo(screen::kCardEditor);
     uiWriteFlashCard->State = c.from;
     hl::TypeText(u"xy");
     if (c.event == kTab) {
-      PressTab();
+      Press(plat::kKeyTab);
       Frame();
     } else {
-      ClickAt(c.event == kClickLeft ? kLeftX : kRightX, kFieldY);
+      ClickField(c.event == kClickQuestion ? kQuestion : kSolution);
     }
     EXPECT_EQ(uiWriteFlashCard->State, c.to);
     hl::ReleaseKey(plat::kKeyTab);
@@ -165,15 +171,15 @@ TEST_F(EditorTest, SaveAppendsTheCardAndRewritesTheBoxFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(plat::ToUtf8(c.solution));
     Reopen();
-    TypeInto(kLeftX, c.question);
-    TypeInto(kRightX, c.solution);
+    TypeInto(kQuestion, c.question);
+    TypeInto(kSolution, c.solution);
     ASSERT_EQ(uiWriteFlashCard->inputField2, c.solution);
     testing::internal::CaptureStdout();
     if (c.byEnter) {
-      PressEnter();
+      Press(plat::kKeyEnter);
       Frame();
     } else {
-      ClickAt(kCreateX, kButtonY);
+      ClickButton(ui::kBarMiddle);
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               c.printed + "AddFlashCard to Index = Vokabeln.qel2013\n");
@@ -181,9 +187,9 @@ TEST_F(EditorTest, SaveAppendsTheCardAndRewritesTheBoxFile) {
     ASSERT_EQ(CardCount(), 2);
     EXPECT_EQ(currentIndex->indexFlashCardList.Last()->description_2, c.question);
     EXPECT_EQ(currentIndex->indexFlashCardList.Last(), flashCardList.Last());
-    EXPECT_EQ(currentUI, u"classUIWriteFlashCard");
+    EXPECT_EQ(currentUI, screen::kCardEditor);
     EXPECT_EQ(mouseClicked, 0);
-    EXPECT_EQ(uiWriteFlashCard->State, 0);
+    EXPECT_EQ(uiWriteFlashCard->State, Editor::kNoField);
     EXPECT_EQ(uiWriteFlashCard->inputField1, u"");
     EXPECT_EQ(uiWriteFlashCard->inputField2, u"");
     // The rest of that frame already shows the empty fields.
@@ -193,42 +199,38 @@ TEST_F(EditorTest, SaveAppendsTheCardAndRewritesTheBoxFile) {
 
 TEST_F(EditorTest, NextCardGoesAfterTheOnesSavedBefore) {
   Enter();
-  TypeInto(kRightX, u"dog");
-  PressEnter();
-  Frame();
-  hl::ReleaseKey(plat::kKeyEnter);
+  TypeInto(kSolution, u"dog");
+  Tap(plat::kKeyEnter);
   hl::SetDateTime(u"06 Mar 2013", u"09:05:01");
-  TypeInto(kLeftX, u"Baum");
-  TypeInto(kRightX, u"tree");
-  ClickAt(kCreateX, kButtonY);
+  TypeInto(kQuestion, u"Baum");
+  TypeInto(kSolution, u"tree");
+  ClickButton(ui::kBarMiddle);
   EXPECT_EQ(ReadBytes(kBoxPath),
             kFirstCard + NewCard("dog", "") + NewCard("tree", "Baum", "06 Mar 2013", "09:05:01"));
 }
 
 TEST_F(EditorTest, BlankSolutionRefusesTheSave) {
   Enter();
-  TypeInto(kLeftX, u"Hund");
-  TypeInto(kRightX, u"  ");
+  TypeInto(kQuestion, u"Hund");
+  TypeInto(kSolution, u"  ");
   const std::string before = ReadBytes(kBoxPath);
 
   // Enter uses up its key hit; its character 13 goes nowhere.
-  PressEnter();
-  Frame();
-  hl::ReleaseKey(plat::kKeyEnter);
+  Tap(plat::kKeyEnter);
   EXPECT_EQ(uiWriteFlashCard->inputField2, u"  ");
   Frame();
   EXPECT_EQ(CardCount(), 1);
 
   // The create button does nothing and leaves the click unconsumed.
-  ClickAt(kCreateX, kButtonY);
+  ClickButton(ui::kBarMiddle);
   EXPECT_EQ(mouseClicked, 1);
   EXPECT_EQ(CardCount(), 1);
   EXPECT_EQ(ReadBytes(kBoxPath), before);
   EXPECT_EQ(uiWriteFlashCard->inputField1, u"Hund");
-  EXPECT_EQ(uiWriteFlashCard->State, 2);
+  EXPECT_EQ(uiWriteFlashCard->State, kSolution);
 
   // Held Enter is one hit; its repeats, one character per frame, type nothing either.
-  PressEnter();
+  Press(plat::kKeyEnter);
   hl::RepeatKey(plat::kKeyEnter, 13);
   hl::RepeatKey(plat::kKeyEnter, 13);
   for (int i = 0; i < 4; ++i) Frame();
@@ -241,28 +243,17 @@ TEST_F(EditorTest, BlankSolutionRefusesTheSave) {
 // question word of a refused Enter, an Escape in the middle of a word).
 TEST_F(EditorTest, KeysThatActTypeNothingIntoTheCard) {
   Enter();
-  TypeInto(kLeftX, u"Ha");
-  hl::PressKey(plat::kKeyEscape, 27);  // a tap, down for one frame
-  Frame();
-  hl::ReleaseKey(plat::kKeyEscape);
-  hl::TypeText(u"us");
-  Frame();
-  Frame();
-  PressEnter();  // the solution is still blank
-  Frame();
-  hl::ReleaseKey(plat::kKeyEnter);
+  TypeInto(kQuestion, u"Ha");
+  Tap(plat::kKeyEscape);  // down for one frame
+  Type(u"us");
+  Tap(plat::kKeyEnter);  // the solution is still blank
   ASSERT_EQ(CardCount(), 1);
   ASSERT_EQ(uiWriteFlashCard->inputField1, u"Haus");
 
-  PressTab();
-  Frame();
-  hl::ReleaseKey(plat::kKeyTab);
-  ASSERT_EQ(uiWriteFlashCard->State, 2);
-  hl::TypeText(u"house");
-  for (int i = 0; i < 5; ++i) Frame();
-  PressEnter();
-  Frame();
-  hl::ReleaseKey(plat::kKeyEnter);
+  Tap(plat::kKeyTab);
+  ASSERT_EQ(uiWriteFlashCard->State, kSolution);
+  Type(u"house");
+  Tap(plat::kKeyEnter);
   EXPECT_EQ(ReadBytes(kBoxPath), kFirstCard + NewCard("house", "Haus"));
 }
 
@@ -270,59 +261,56 @@ TEST_F(EditorTest, KeysThatActTypeNothingIntoTheCard) {
 // text, the next Enter saves.
 TEST_F(EditorTest, EnterOnAFullFieldAndOnABlankOneThatGotText) {
   Enter();
-  TypeInto(kLeftX, u"abcdefghijklmno");
-  PressEnter();
-  Frame();
-  hl::ReleaseKey(plat::kKeyEnter);
+  TypeInto(kQuestion, u"abcdefghijklmno");
+  Tap(plat::kKeyEnter);
   EXPECT_EQ(uiWriteFlashCard->inputField1, u"abcdefghijklmno");
   EXPECT_EQ(CardCount(), 1);
-  TypeInto(kRightX, u"p");
-  PressEnter();
+  TypeInto(kSolution, u"p");
+  Press(plat::kKeyEnter);
   Frame();
   EXPECT_EQ(CardCount(), 2);
 }
 
 TEST_F(EditorTest, EnterAndTabInOneFrameSaveThenActivateTheLeftField) {
   Enter();
-  TypeInto(kRightX, u"dog");
-  PressEnter();
-  PressTab();
+  TypeInto(kSolution, u"dog");
+  Press(plat::kKeyEnter);
+  Press(plat::kKeyTab);
   Frame();
   EXPECT_EQ(CardCount(), 2);
-  EXPECT_EQ(uiWriteFlashCard->State, 1);
-  EXPECT_TRUE(Drew(11, 45, 232));
+  EXPECT_EQ(uiWriteFlashCard->State, kQuestion);
+  EXPECT_TRUE(Drew(pic::kBigCard, 45, 232));
   EXPECT_NE(Text(u"|"), nullptr);
 }
 
 // Key hits made on the main menu are still pending when the editor first asks.
 TEST_F(EditorTest, PendingKeyHitsCountInTheFirstFrame) {
   Enter();
-  ClickAt(kBackX, kButtonY);
-  ASSERT_EQ(currentUI, u"classUIMain");
-  PressTab();
-  PressEnter();
+  ClickButton(ui::kBarLeft);
+  ASSERT_EQ(currentUI, screen::kMainMenu);
+  Press(plat::kKeyTab);
+  Press(plat::kKeyEnter);
   Frame();
   hl::ReleaseKey(plat::kKeyTab);
   hl::ReleaseKey(plat::kKeyEnter);
-  ClickAt(300, 40);
-  ASSERT_EQ(currentUI, u"classUIWriteFlashCard");
-  EXPECT_EQ(uiWriteFlashCard->State, 1);
+  ASSERT_NO_FATAL_FAILURE(EnterFromMainMenu(screen::kCardEditor));
+  EXPECT_EQ(uiWriteFlashCard->State, kQuestion);
   EXPECT_EQ(CardCount(), 1);
 }
 
 TEST_F(EditorTest, BackLeavesTheTextsUntilTheNextEntryResetsThem) {
   Enter();
-  TypeInto(kLeftX, u"Hund");
-  TypeInto(kRightX, u"dog");
-  ClickAt(kBackX, kButtonY);
-  EXPECT_EQ(currentUI, u"classUIMain");
+  TypeInto(kQuestion, u"Hund");
+  TypeInto(kSolution, u"dog");
+  ClickButton(ui::kBarLeft);
+  EXPECT_EQ(currentUI, screen::kMainMenu);
   EXPECT_EQ(mouseClicked, 0);
-  EXPECT_EQ(uiDrawIndex->state, -1);
+  EXPECT_EQ(uiDrawIndex->state, classUIDrawIndex::kCentre);
   EXPECT_EQ(uiWriteFlashCard->inputField1, u"Hund");
   EXPECT_EQ(uiWriteFlashCard->inputField2, u"dog");
   EXPECT_EQ(CardCount(), 1);
-  ClickAt(300, 40);
-  EXPECT_EQ(uiWriteFlashCard->State, 0);
+  ClickButton(ui::kBarEditor);
+  EXPECT_EQ(uiWriteFlashCard->State, Editor::kNoField);
   EXPECT_EQ(uiWriteFlashCard->inputField1, u"");
   EXPECT_EQ(uiWriteFlashCard->inputField2, u"");
 }
@@ -332,11 +320,9 @@ TEST_F(EditorTest, BackLeavesTheTextsUntilTheNextEntryResetsThem) {
 TEST_F(EditorTest, FailedWriteKeepsTheCardForTheNextSave) {
   Enter();
   fs::remove_all("bank");
-  TypeInto(kRightX, u"dog");
+  TypeInto(kSolution, u"dog");
   testing::internal::CaptureStdout();
-  PressEnter();
-  Frame();
-  hl::ReleaseKey(plat::kKeyEnter);
+  Tap(plat::kKeyEnter);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("Index.SaveIndex() failed! index = Vokabeln.qel2013\n"), std::string::npos)
       << out;
@@ -346,8 +332,8 @@ TEST_F(EditorTest, FailedWriteKeepsTheCardForTheNextSave) {
   EXPECT_EQ(uiWriteFlashCard->inputField2, u"");
 
   fs::create_directory("bank");
-  TypeInto(kRightX, u"cat");
-  PressEnter();
+  TypeInto(kSolution, u"cat");
+  Press(plat::kKeyEnter);
   Frame();
   EXPECT_EQ(ReadBytes(kBoxPath), kFirstCard + NewCard("dog", "") + NewCard("cat", ""));
 }

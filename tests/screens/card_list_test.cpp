@@ -26,6 +26,19 @@ std::string Numbered(int n) {
 
 std::u16string W(int i) { return plat::FromUtf8("W" + std::to_string(i)); }
 
+// The pictures of the table without a row: back button, panel, column lines, header icons.
+std::vector<Placed> BareTable() {
+  return {{pic::kBackground, 0, 0},
+          InBar(pic::kBackButton, ui::kBarLeft),
+          {pic::kListPanel, 0, 0},
+          {pic::kColumnLine, 250, 92},
+          {pic::kColumnLine, 490, 92},
+          {pic::kColumnLine, 540, 92},
+          {pic::kColumnLine, 590, 92},
+          {pic::kTick, 510, 95},
+          {pic::kCross, 560, 95}};
+}
+
 class CardListTest : public ScreenTest {
  protected:
   // Opens the box file holding bytes and shows the main menu.
@@ -35,35 +48,27 @@ class CardListTest : public ScreenTest {
   }
   // The main menu's card-list button: the frame of the switch, which only counts.
   void EnterList() {
-    ASSERT_NO_FATAL_FAILURE(EnterFromMainMenu(u"classUIViewFlashCard"));
-    ASSERT_EQ(uiViewFlashCard->State, 1);
+    ASSERT_NO_FATAL_FAILURE(EnterFromMainMenu(screen::kCardList));
+    ASSERT_EQ(uiViewFlashCard->State, classUIViewFlashCard::kTable);
   }
   // Opens the box and shows the first table frame, the mouse over nothing.
   void ShowList(const std::string& bytes) {
     OpenBox(bytes);
     EnterList();
-    hl::MoveMouse(790, 590);
-    Frame();
+    Rest();
   }
   // Enters the list of an open box the way the main menu does, without its frames.
   void Reenter() {
-    ui::SwitchTo(u"classUIViewFlashCard");
+    ui::SwitchTo(screen::kCardList);
     Frame();
     Frame();
   }
 
   // The solution words of the rows drawn in the last frame, with their y.
-  static std::vector<std::pair<std::u16string, int>> Rows() {
-    std::vector<std::pair<std::u16string, int>> out;
-    for (const auto& r : hl::FrameLog()) {
-      if (r.kind == hl::DrawRecord::Text && r.x == 20 && r.fontSize == 22) {
-        out.emplace_back(r.text, r.y);
-      }
-    }
-    return out;
-  }
-  static std::vector<std::pair<std::u16string, int>> RowsOf(int first, int last, int y) {
-    std::vector<std::pair<std::u16string, int>> out;
+  static std::vector<Row> Rows() { return RowsAt(kSolutionColumn); }
+  // The rows of cards W first to W last, the first at y.
+  static std::vector<Row> RowsOf(int first, int last, int y) {
+    std::vector<Row> out;
     for (int i = first; i <= last; ++i, y += 17) out.emplace_back(W(i), y);
     return out;
   }
@@ -80,16 +85,27 @@ class CardListTest : public ScreenTest {
   }
 };
 
-TEST_F(CardListTest, SwitchFrameOnlyCountsAndTheTableFollows) {
-  OpenBox(Card("Haus", "house", 3, 1, 2, 0) +
-          Card("ein sehr langes L\xf6sungswort", "tree", 0, -4, 0, 7) + Card("", "", 12, 0, 5, 0));
+// Three cards with counters, a long umlaut word and two empty words.
+std::string ThreeCards() {
+  return Card("Haus", "house", 3, 1, 2, 0) +
+         Card("ein sehr langes L\xf6sungswort", "tree", 0, -4, 0, 7) + Card("", "", 12, 0, 5, 0);
+}
+
+TEST_F(CardListTest, SwitchFrameOnlyCountsTheCards) {
+  OpenBox(ThreeCards());
   EnterList();
   EXPECT_EQ(uiViewFlashCard->countFlashCards, 3);
   ASSERT_FALSE(Pictures().empty());
-  EXPECT_EQ(Pictures().back(), (Placed{9, 2, 1}));
-  for (int slot : {19, 21, 22, 30}) EXPECT_TRUE(PicturesOf(slot).empty()) << slot;
+  EXPECT_EQ(Pictures().back(), InBar(pic::kBackButton, ui::kBarLeft));
+  for (int slot : {pic::kListPanel, pic::kTick, pic::kCross, pic::kColumnLine}) {
+    EXPECT_TRUE(PicturesOf(slot).empty()) << slot;
+  }
   EXPECT_EQ(Text(u"Lösungswort"), nullptr);
+}
 
+TEST_F(CardListTest, TableShowsTheHeaderAndARowPerCardPassingOverAHole) {
+  OpenBox(ThreeCards());
+  EnterList();
   // A hole in the list is passed over and takes no row.
   TList<classFlashCard>& cards = currentIndex->indexFlashCardList;
   ASSERT_EQ(cards.Count(), 3);
@@ -101,20 +117,11 @@ TEST_F(CardListTest, SwitchFrameOnlyCountsAndTheTableFollows) {
   cards.Append(nullptr);
   for (const auto& c : rest) cards.Append(c);
 
-  hl::MoveMouse(790, 590);
-  Frame();
-  EXPECT_EQ(Pictures(), (std::vector<Placed>{{1, 0, 0},
-                                             {9, 2, 1},
-                                             {19, 0, 0},
-                                             {30, 250, 92},
-                                             {30, 490, 92},
-                                             {30, 540, 92},
-                                             {30, 590, 92},
-                                             {21, 510, 95},
-                                             {22, 560, 95},
-                                             {22, 660, 117},
-                                             {22, 660, 134},
-                                             {22, 660, 151}}));
+  Rest();
+  // Each row's delete icon.
+  EXPECT_EQ(Pictures(), Concat(BareTable(), {{pic::kCross, 660, 117},
+                                             {pic::kCross, 660, 134},
+                                             {pic::kCross, 660, 151}}));
   // Header pictures take the header grey, the delete icons the row colour.
   for (const auto& r : hl::FrameLog()) {
     if (r.kind != hl::DrawRecord::Image) continue;
@@ -162,7 +169,7 @@ TEST_F(CardListTest, WheelScrollsOneRowPerFrameWithinTheCountedCards) {
     int cards;
     std::vector<int> notches;  // turned before each table frame; negative: towards the user
     int offset;
-    std::vector<std::pair<std::u16string, int>> rows;
+    std::vector<Row> rows;
   };
   const Case cases[] = {
       {27, {0}, 0, RowsOf(1, 27, 117)},
@@ -189,7 +196,7 @@ TEST_F(CardListTest, WheelScrollsOneRowPerFrameWithinTheCountedCards) {
     }
     EXPECT_EQ(uiViewFlashCard->menuScrollState, c.offset) << c.cards << " cards";
     EXPECT_EQ(Rows(), c.rows) << c.cards << " cards";
-    EXPECT_EQ(PicturesOf(22).size(), c.rows.size() + 1) << c.cards << " cards";
+    EXPECT_EQ(PicturesOf(pic::kCross).size(), c.rows.size() + 1) << c.cards << " cards";
   }
   EXPECT_EQ(ReadBytes(kBoxPath), box);
 }
@@ -208,14 +215,14 @@ TEST_F(CardListTest, FirstTableFrameComparesWithTheWheelLastSeenElsewhere) {
   for (const Case& c : cases) {
     if (c.cards == 1) list.Remove(second.get());
     if (c.cards == 2 && list.Count() == 1) list.Append(second);
-    ui::SwitchTo(u"classUIViewFlashCard");
+    ui::SwitchTo(screen::kCardList);
     Frame();
     lastMouseZ = plat::MouseZ() + c.lastSeen;
     Frame();
     EXPECT_EQ(uiViewFlashCard->menuScrollState, c.offset) << c.cards << " cards, " << c.lastSeen;
   }
   // A turn in the counting frame is seen by the first table frame.
-  ui::SwitchTo(u"classUIViewFlashCard");
+  ui::SwitchTo(screen::kCardList);
   hl::TurnWheel(-2);
   Frame();
   EXPECT_EQ(uiViewFlashCard->menuScrollState, 0);
@@ -249,7 +256,7 @@ TEST_F(CardListTest, DeleteIconsAreHotNineteenRowsTallSoTwoRowsCanBeHot) {
   }
   EXPECT_EQ(ReadBytes(kBoxPath), Numbered(3));
 
-  // With both rows hot, the click takes the upper card only.
+  // With both rows hot (y 136 lies in both bands), the click takes the upper card only.
   ClickAt(670, 136);
   EXPECT_EQ(Tips(), 2);
   EXPECT_EQ(mouseClicked, 0);
@@ -270,7 +277,7 @@ TEST_F(CardListTest, DeletionRemovesThatVeryCardAndRewritesTheFileAtOnce) {
   hl::ClearMessageBoxes();
 
   testing::internal::CaptureStdout();
-  ClickAt(670, 140);  // row 2 only
+  ClickDeleteIcon(2);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(ReadBytes(kBoxPath), same + Card("anders", "other"));
   EXPECT_TRUE(Listed(cards, kept.get()));
@@ -284,19 +291,17 @@ TEST_F(CardListTest, DeletionRemovesThatVeryCardAndRewritesTheFileAtOnce) {
   EXPECT_EQ(currentIndex->flashCardsCount, 3);
   EXPECT_EQ(flashCardListCount, listCount);
   EXPECT_EQ(mouseClicked, 0);
-  EXPECT_EQ(currentUI, u"classUIViewFlashCard");
+  EXPECT_EQ(currentUI, screen::kCardList);
   EXPECT_TRUE(hl::MessageBoxes().empty());
-  EXPECT_EQ(Rows(), (std::vector<std::pair<std::u16string, int>>{
-                        {u"gleich", 117}, {u"gleich", 134}, {u"anders", 151}}));
+  EXPECT_EQ(Rows(), (std::vector<Row>{{u"gleich", 117}, {u"gleich", 134}, {u"anders", 151}}));
   Frame();
-  EXPECT_EQ(Rows(),
-            (std::vector<std::pair<std::u16string, int>>{{u"gleich", 117}, {u"anders", 134}}));
+  EXPECT_EQ(Rows(), (std::vector<Row>{{u"gleich", 117}, {u"anders", 134}}));
 }
 
 TEST_F(CardListTest, ScrollBoundKeepsTheEntryCountUntilTheListIsEnteredAgain) {
   ShowList(Numbered(3));
-  ClickAt(670, 125);
-  ClickAt(670, 125);
+  ClickDeleteIcon(1);
+  ClickDeleteIcon(1);
   EXPECT_EQ(ReadBytes(kBoxPath), Card("W3", "q3"));
   for (int i = 0; i < 4; ++i) {
     hl::TurnWheel(-1);
@@ -305,30 +310,27 @@ TEST_F(CardListTest, ScrollBoundKeepsTheEntryCountUntilTheListIsEnteredAgain) {
   EXPECT_EQ(uiViewFlashCard->menuScrollState, 34);
   EXPECT_TRUE(Rows().empty());
 
-  ClickAt(50, 40);  // back
-  EXPECT_EQ(currentUI, u"classUIMain");
+  ClickButton(ui::kBarLeft);  // back
+  EXPECT_EQ(currentUI, screen::kMainMenu);
   Frame();
   EnterList();
   EXPECT_EQ(uiViewFlashCard->countFlashCards, 1);
-  hl::MoveMouse(790, 590);
-  Frame();
+  Rest();
   EXPECT_EQ(uiViewFlashCard->menuScrollState, 0);
   EXPECT_EQ(Rows(), RowsOf(3, 3, 117));
 
   // The last card goes: the file is empty and the table bare.
-  ClickAt(670, 125);
+  ClickDeleteIcon(1);
   EXPECT_TRUE(fs::exists(kBoxPath));
   EXPECT_EQ(fs::file_size(kBoxPath), 0u);
   Frame();
   EXPECT_TRUE(Rows().empty());
-  EXPECT_EQ(PicturesOf(22).size(), 1u);
+  EXPECT_EQ(PicturesOf(pic::kCross).size(), 1u);
 }
 
 TEST_F(CardListTest, EmptyBoxShowsTheBareTableAndBackReturnsToTheMainMenu) {
   ShowList("");
-  const std::vector<Placed> bare = {{1, 0, 0},     {9, 2, 1},     {19, 0, 0},
-                                    {30, 250, 92}, {30, 490, 92}, {30, 540, 92},
-                                    {30, 590, 92}, {21, 510, 95}, {22, 560, 95}};
+  const std::vector<Placed> bare = BareTable();
   EXPECT_EQ(Pictures(), bare);
   EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"Lösungswort", u"Fragewort", u"Level(Punkte)"}));
   for (int turn : {-1, 1, -3}) {
@@ -337,27 +339,30 @@ TEST_F(CardListTest, EmptyBoxShowsTheBareTableAndBackReturnsToTheMainMenu) {
     EXPECT_EQ(uiViewFlashCard->menuScrollState, 0);
   }
 
-  struct Point {
-    int x, y;
+  // The back button's hot rectangle: 90 x 75, strictly right of and below (left, top).
+  const int left = ui::kBarLeft + ui::kButtonInset, top = ui::kBarY + ui::kButtonInset;
+  struct Case {
+    Point mouse;
     bool hot;
   };
-  for (const Point& p : {Point{8, 7, true}, {96, 80, true}, {7, 6, false}, {97, 81, false}}) {
-    hl::MoveMouse(p.x, p.y);
+  for (const Case& c : {Case{{left + 1, top + 1}, true}, {{left + 89, top + 74}, true},
+                        {{left, top}, false}, {{left + 90, top + 75}, false}}) {
+    hl::MoveMouse(c.mouse.x, c.mouse.y);
     Frame();
     std::vector<Placed> expected = bare;
-    if (p.hot) expected.insert(expected.begin() + 2, Placed{5, 2, 1});
-    EXPECT_EQ(Pictures(), expected) << p.x << "," << p.y;
+    if (c.hot) expected.insert(expected.begin() + 2, HoverOn(ui::kBarLeft));
+    EXPECT_EQ(Pictures(), expected) << c.mouse.x << "," << c.mouse.y;
   }
 
   // The switch leaves the rest of the frame to the table; the main menu comes next.
-  ClickAt(50, 40);
-  EXPECT_EQ(currentUI, u"classUIMain");
+  ClickButton(ui::kBarLeft);
+  EXPECT_EQ(currentUI, screen::kMainMenu);
   EXPECT_EQ(mouseClicked, 0);
-  EXPECT_TRUE(Drew(19, 0, 0));
-  EXPECT_EQ(PicturesOf(30).size(), 4u);
+  EXPECT_TRUE(Drew(pic::kListPanel, 0, 0));
+  EXPECT_EQ(PicturesOf(pic::kColumnLine).size(), 4u);
   Frame();
-  EXPECT_TRUE(PicturesOf(30).empty());
-  EXPECT_TRUE(Drew(3, 350, 1));
+  EXPECT_TRUE(PicturesOf(pic::kColumnLine).empty());
+  EXPECT_TRUE(Drew(pic::kListButton, ui::kBarMiddle, ui::kBarY));
 }
 
 TEST_F(CardListTest, FailedSaveKeepsTheCardRemovedPrintsAndShowsTheFailure) {
@@ -367,7 +372,7 @@ TEST_F(CardListTest, FailedSaveKeepsTheCardRemovedPrintsAndShowsTheFailure) {
   fs::create_directory(kBoxPath);
   hl::ClearMessageBoxes();
   testing::internal::CaptureStdout();
-  ClickAt(670, 125);
+  ClickDeleteIcon(1);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Index.SaveIndex() failed! index = Vokabeln.qel2013\n");
   ASSERT_EQ(hl::MessageBoxes().size(), 1u);
@@ -382,7 +387,7 @@ TEST_F(CardListTest, WithoutAnOpenBoxTheTableStaysEmpty) {
   ASSERT_EQ(currentIndex, nullptr);
   Reenter();
   EXPECT_EQ(uiViewFlashCard->countFlashCards, 0);
-  EXPECT_TRUE(Drew(19, 0, 0));
+  EXPECT_TRUE(Drew(pic::kListPanel, 0, 0));
   EXPECT_TRUE(Rows().empty());
 }
 

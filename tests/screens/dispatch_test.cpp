@@ -12,32 +12,34 @@ namespace {
 
 // Marks every screen with a state that no Reset leaves; returns which were reset.
 struct ResetProbe {
+  static constexpr int32_t kMark = 7;
   ResetProbe() {
-    uiChooseIndex->state = 7;
-    uiDrawIndex->state = 7;
-    uiWriteFlashCard->State = 7;
-    uiViewFlashCard->State = 7;
-    uiTest->state = 7;
+    uiChooseIndex->state = kMark;
+    uiDrawIndex->state = kMark;
+    uiWriteFlashCard->State = kMark;
+    uiViewFlashCard->State = kMark;
+    uiTest->state = kMark;
   }
   std::string Reset() const {
     std::string out;
-    if (uiDrawIndex->state != 7) out += "DrawIndex ";
-    if (uiWriteFlashCard->State != 7) out += "WriteFlashCard ";
-    if (uiTest->state != 7) out += "Test ";
-    if (uiViewFlashCard->State != 7) out += "ViewFlashCard ";
-    if (uiChooseIndex->state != 7) out += "ChooseIndex ";
+    if (uiDrawIndex->state != kMark) out += "DrawIndex ";
+    if (uiWriteFlashCard->State != kMark) out += "WriteFlashCard ";
+    if (uiTest->state != kMark) out += "Test ";
+    if (uiViewFlashCard->State != kMark) out += "ViewFlashCard ";
+    if (uiChooseIndex->state != kMark) out += "ChooseIndex ";
     return out;
   }
 };
 
 TEST_F(ScreenTest, UiResetMenuResetsExactlyTheNamedScreens) {
   StartUp();
-  const std::pair<std::u16string, std::string> cases[] = {
-      {u"classUIMain", "DrawIndex "},
-      {u"classUIWriteFlashCard", "WriteFlashCard "},
-      {u"classUITest", "Test "},
-      {u"classUIViewFlashCard", "ViewFlashCard "},
-      {u"classUIChooseIndex", "ChooseIndex "},
+  const std::pair<std::u16string_view, std::string> cases[] = {
+      {screen::kMainMenu, "DrawIndex "},
+      {screen::kCardEditor, "WriteFlashCard "},
+      {screen::kQuiz, "Test "},
+      {screen::kCardList, "ViewFlashCard "},
+      {screen::kBoxChooser, "ChooseIndex "},
+      // The overview is reset with the main menu alone; names match exactly, case and all.
       {u"classUIDrawIndex", ""},
       {u"classuimain", ""},
       {u"", ""},
@@ -47,15 +49,15 @@ TEST_F(ScreenTest, UiResetMenuResetsExactlyTheNamedScreens) {
     EXPECT_EQ(classUI::UiResetMenu(name), 0);
     EXPECT_EQ(probe.Reset(), expected) << plat::ToUtf8(name);
   }
-  EXPECT_EQ(currentUI, u"classUIChooseIndex");
+  EXPECT_EQ(currentUI, screen::kBoxChooser);
 }
 
 TEST_F(ScreenTest, UnknownOrCaseDifferentNameShowsBackgroundAlone) {
   StartAndShowList();
   for (const char16_t* name : {u"classUIChooseindex", u"CLASSUIMAIN", u"nothing"}) {
     currentUI = name;
-    RunFrame();
-    ASSERT_EQ(Pictures(), (std::vector<Placed>{{1, 0, 0}}));
+    Frame();
+    ASSERT_EQ(Pictures(), (std::vector<Placed>{{pic::kBackground, 0, 0}}));
     EXPECT_EQ(plat::headless::FrameLog()[0].blend, plat::Blend::Alpha);
     EXPECT_TRUE(Texts().empty());
   }
@@ -63,17 +65,17 @@ TEST_F(ScreenTest, UnknownOrCaseDifferentNameShowsBackgroundAlone) {
 
 TEST_F(ScreenTest, ClickLatchCountsPressesOfOneFrameInEightBits) {
   StartAndShowList();
-  plat::headless::MoveMouse(700, 590);  // over nothing that takes a click
+  RestMouse();  // over nothing that takes a click
   const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {2, 2}, {255, 255}, {257, 1}};
   for (const auto& [presses, latched] : cases) {
     for (int i = 0; i < presses; ++i) plat::headless::PressMouse(1);
-    RunFrame();
+    Frame();
     EXPECT_EQ(mouseClicked, latched) << presses << " presses";
   }
   // An unconsumed click is gone in the next frame.
   plat::headless::PressMouse(1);
-  RunFrame();
-  RunFrame();
+  Frame();
+  Frame();
   EXPECT_EQ(mouseClicked, 0);
 }
 
@@ -98,17 +100,21 @@ TEST(RectOverlap, StrictOnAllFourEdges) {
 
 TEST_F(ScreenTest, ButtonIsHotInsideItsInsetRectangleOnly) {
   StartAndShowList();
+  // The hot rectangle: 90 x 75, strictly right of and below (left, top).
+  const int left = ui::kBarLeft + ui::kButtonInset, top = ui::kBarY + ui::kButtonInset;
   struct Case {
     int x, y;
     bool hot;
   };
-  const Case cases[] = {{8, 7, true},    {96, 80, true}, {50, 40, true}, {7, 40, false},
-                        {97, 40, false}, {50, 6, false}, {50, 81, false}};
+  const Case cases[] = {{left + 1, top + 1, true},  {left + 89, top + 74, true},
+                        {50, 40, true},             {left, 40, false},
+                        {left + 90, 40, false},     {50, top, false},
+                        {50, top + 75, false}};
   for (const Case& c : cases) {
     plat::Cls();
     plat::headless::MoveMouse(c.x, c.y);
-    EXPECT_EQ(ui::ButtonHot(2, 1), c.hot) << c.x << "," << c.y;
-    EXPECT_EQ(Drew(5, 2, 1), c.hot) << c.x << "," << c.y;
+    EXPECT_EQ(ui::ButtonHot(ui::kBarLeft, ui::kBarY), c.hot) << c.x << "," << c.y;
+    EXPECT_EQ(Drew(pic::kHover, ui::kBarLeft, ui::kBarY), c.hot) << c.x << "," << c.y;
   }
 }
 
@@ -117,7 +123,7 @@ TEST_F(ScreenTest, DrawingAnEmptySlotNotifiesAndEndsWithZero) {
   EXPECT_EXIT(
       {
         DumpMessageBoxesAtExit();
-        classUI::UIDrawImage(uiImages[8], 10, 10);
+        classUI::UIDrawImage(uiImages[pic::kUnusedRing], 10, 10);
       },
       ::testing::ExitedWithCode(0), "plain: UIDrawImage\\(\\) failed! \\(no Image\\)");
 }

@@ -19,10 +19,6 @@ constexpr char kBoxPath[] = "bank/Box.qel2013";
 
 class FocusTest : public ScreenTest {
  protected:
-  void Rest(int frames = 1) {
-    hl::MoveMouse(790, 590);
-    for (int i = 0; i < frames; ++i) Frame();
-  }
   // Away to another program for a few frames, and back.
   void SwitchAwayAndBack() {
     hl::ActivateWindow(false);
@@ -60,22 +56,18 @@ TEST_P(WheelScreenTest, ASwitchToAnotherProgramScrollsNoScreen) {
       {"card list",
        [this] {
          OpenFromChooser(kBoxPath, Cards(40));
-         EnterFromMainMenu(u"classUIViewFlashCard");
+         EnterFromMainMenu(screen::kCardList);
        },
        [] { return uiViewFlashCard->menuScrollState; }},
       {"test summary",
        [this] {
          OpenFromChooser(kBoxPath, Cards(30));
-         EnterFromMainMenu(u"classUITest");
-         ClickAt(450, 40);  // quick test
-         ClickAt(400, 40);  // confirm
-         Rest();
-         for (int i = 0; i < 30; ++i) {
-           ClickAt(400, 350);  // turn the card over
-           ClickAt(350, 40);   // right
-         }
+         EnterFromMainMenu(screen::kQuiz);
+         BeginQuiz(classUITest::kQuick);
+         // Twenty of the thirty cards: the test takes twenty per level.
+         for (int i = 0; i < uiTest->testFlashCardList.Count(); ++i) AnswerQuick(true);
          Rest(2);
-         ASSERT_EQ(uiTest->state, 7);
+         ASSERT_EQ(uiTest->state, classUITest::kSummary);
        },
        [] { return uiTest->menuScrollState; }},
   };
@@ -103,12 +95,13 @@ INSTANTIATE_TEST_SUITE_P(EveryScreenFollowingTheWheel, WheelScreenTest, testing:
 TEST_F(FocusTest, ASwitchToAnotherProgramClearsKeysTypingAndClicks) {
   WriteBoxes(1);
   StartAndShowList();
-  hl::MoveMouse(400, 40);  // over the new-box button
+  PointAtButton(ui::kBarMiddle);  // the new-box button
   hl::PressMouse(1);
   hl::PressKey('A', 'a');
   hl::ActivateWindow(false);
   Frame();
-  EXPECT_EQ(uiChooseIndex->state, 0) << "the click before the switch is gone";
+  EXPECT_EQ(uiChooseIndex->state, classUIChooseIndex::kList)
+      << "the click before the switch is gone";
   EXPECT_FALSE(plat::KeyDown('A'));
   EXPECT_EQ(plat::GetKey(), 0);
   hl::ActivateWindow(true);

@@ -15,31 +15,36 @@ class MainMenuTest : public ScreenTest {
   // Opens the one (empty) box and shows its first main-menu frame.
   void OpenBox() {
     ASSERT_NO_FATAL_FAILURE(OpenFromChooser("bank/Leer.qel2013", ""));
-    hl::MoveMouse(790, 590);
-    Frame();
+    Rest();
   }
 };
 
 TEST_F(MainMenuTest, DrawsFourButtonsThenTheHoverFrameOfTheOneUnderTheMouse) {
   OpenBox();
-  const std::vector<Placed> buttons = {{1, 0, 0}, {2, 249, 1}, {3, 350, 1}, {4, 451, 1}, {9, 2, 1}};
+  const std::vector<Placed> buttons = {{pic::kBackground, 0, 0},
+                                       InBar(pic::kEditorButton, ui::kBarEditor),
+                                       InBar(pic::kListButton, ui::kBarMiddle),
+                                       InBar(pic::kQuizButton, ui::kBarQuiz),
+                                       InBar(pic::kBackButton, ui::kBarLeft)};
   EXPECT_EQ(Pictures(), buttons);
   for (const auto& r : hl::FrameLog()) EXPECT_EQ(r.alpha, 1.0f);
 
+  // The editor button's hot rectangle is 90 wide, strictly right of left.
+  const int left = ui::kBarEditor + ui::kButtonInset;
   struct Case {
     int x;
     std::vector<Placed> hover;
   };
-  const Case cases[] = {{254, {}},
-                        {255, {{5, 249, 1}}},
-                        {343, {{5, 249, 1}}},
-                        {344, {}},
-                        {400, {{5, 350, 1}}},
-                        {500, {{5, 451, 1}}},
-                        {50, {{5, 2, 1}}},
+  const Case cases[] = {{left, {}},
+                        {left + 1, {HoverOn(ui::kBarEditor)}},
+                        {left + 89, {HoverOn(ui::kBarEditor)}},
+                        {left + 90, {}},
+                        {ButtonPoint(ui::kBarMiddle).x, {HoverOn(ui::kBarMiddle)}},
+                        {ButtonPoint(ui::kBarQuiz).x, {HoverOn(ui::kBarQuiz)}},
+                        {ButtonPoint(ui::kBarLeft).x, {HoverOn(ui::kBarLeft)}},
                         {700, {}}};
   for (const Case& c : cases) {
-    hl::MoveMouse(c.x, 40);
+    hl::MoveMouse(c.x, ButtonPoint(ui::kBarEditor).y);
     Frame();
     std::vector<Placed> expected = buttons;
     expected.insert(expected.end(), c.hover.begin(), c.hover.end());
@@ -47,43 +52,48 @@ TEST_F(MainMenuTest, DrawsFourButtonsThenTheHoverFrameOfTheOneUnderTheMouse) {
   }
   // A click outside the buttons is left unconsumed.
   ClickAt(400, 300);
-  EXPECT_EQ(currentUI, u"classUIMain");
+  EXPECT_EQ(currentUI, screen::kMainMenu);
   EXPECT_EQ(mouseClicked, 1);
 }
 
 TEST_F(MainMenuTest, EachButtonSwitchesAndResetsItsTargetInTheSameFrame) {
   OpenBox();
   struct Case {
-    int x;
-    std::u16string target;
+    int barX;
+    std::u16string_view target;
     std::function<void()> mark;
     std::function<bool()> wasReset;
     int firstSlot;  // first picture the target draws in the frame of the click; 0: none
     int firstX, firstY;
   };
   const Case cases[] = {
-      {300, u"classUIWriteFlashCard", [] { uiWriteFlashCard->State = 2; },
-       [] { return uiWriteFlashCard->State == 0; }, 6, 0, 0},
+      {ui::kBarEditor, screen::kCardEditor,
+       [] { uiWriteFlashCard->State = classUIWriteFlashCard::kSolutionField; },
+       [] { return uiWriteFlashCard->State == classUIWriteFlashCard::kNoField; },
+       pic::kEditorPage, 0, 0},
       // The card list's first frame counts the cards and draws its back button only.
-      {400, u"classUIViewFlashCard", [] { uiViewFlashCard->countFlashCards = 5; },
-       [] { return uiViewFlashCard->State == 1; }, 9, 2, 1},
-      {500, u"classUITest", [] { uiTest->testModus = 2; }, [] { return uiTest->testModus == 0; },
-       9, 2, 1},
+      {ui::kBarMiddle, screen::kCardList, [] { uiViewFlashCard->countFlashCards = 5; },
+       [] { return uiViewFlashCard->State == classUIViewFlashCard::kTable; }, pic::kBackButton,
+       ui::kBarLeft, ui::kBarY},
+      {ui::kBarQuiz, screen::kQuiz, [] { uiTest->testModus = classUITest::kWrittenKind; },
+       [] { return uiTest->testModus == classUITest::kNoKind; }, pic::kBackButton, ui::kBarLeft,
+       ui::kBarY},
       // The chooser comes later in the dispatch: its re-read runs in this very frame and
       // draws nothing.
-      {50, u"classUIChooseIndex", [] { uiChooseIndex->state = 5; },
-       [] { return uiChooseIndex->state == 0; }, 0, 0, 0},
+      {ui::kBarLeft, screen::kBoxChooser,
+       [] { uiChooseIndex->state = classUIChooseIndex::kPrompt; },
+       [] { return uiChooseIndex->state == classUIChooseIndex::kList; }, 0, 0, 0},
   };
   for (const Case& c : cases) {
-    ui::SwitchTo(u"classUIMain");
+    ui::SwitchTo(screen::kMainMenu);
     c.mark();
-    ClickAt(c.x, 40);
+    ClickButton(c.barX);
     EXPECT_EQ(currentUI, c.target);
     EXPECT_EQ(mouseClicked, 0) << plat::ToUtf8(c.target);
     EXPECT_TRUE(c.wasReset()) << plat::ToUtf8(c.target);
     const std::vector<Placed> pictures = Pictures();
     ASSERT_GE(pictures.size(), 6u);
-    EXPECT_EQ(pictures[5].slot, 5) << plat::ToUtf8(c.target);
+    EXPECT_EQ(pictures[5].slot, pic::kHover) << plat::ToUtf8(c.target);
     // After the main menu and the (empty) box overview, the target screen itself.
     if (c.firstSlot == 0) {
       EXPECT_EQ(pictures.size(), 6u) << plat::ToUtf8(c.target);

@@ -10,6 +10,7 @@ namespace hl = plat::headless;
 using Record = hl::DrawRecord;
 
 using Card = CardRecord;
+using Quiz = classUITest;
 
 // Cards Q1 to Qn, twenty to a level so that all of them enter one test in this order.
 std::vector<Card> Numbered(int n) {
@@ -25,49 +26,25 @@ class TestSummary : public ScreenTest {
     hl::SetClock(100000);
     OpenFromChooser("bank/Box.qel2013", Stored(cards));
   }
-  // From the main menu (or the summary, through the main menu) to state 0.
+  // From the main menu (or the summary, through the main menu) to the choice of the kind.
   void EnterTest() {
-    if (currentUI == u"classUITest") ClickAt(50, 40);
-    ASSERT_NO_FATAL_FAILURE(EnterFromMainMenu(u"classUITest"));
-    ASSERT_EQ(uiTest->state, 0);
-    hl::MoveMouse(790, 590);
-  }
-  // From state 0 to the first frame of the test proper: choose, confirm, build.
-  void Begin(bool quick) {
-    ClickAt(quick ? 450 : 350, 40);
-    ClickAt(400, 40);
-    hl::MoveMouse(790, 590);
-    Frame();
-    ASSERT_EQ(uiTest->state, quick ? 3 : 5);
-  }
-  void AnswerQuick(bool right) {
-    ASSERT_EQ(uiTest->state, 3);
-    ClickAt(400, 350);
-    ClickAt(right ? 350 : 450, 40);
+    if (currentUI == screen::kQuiz) ClickButton(ui::kBarLeft);
+    ASSERT_NO_FATAL_FAILURE(EnterFromMainMenu(screen::kQuiz));
+    ASSERT_EQ(uiTest->state, Quiz::kChooseKind);
+    RestMouse();
   }
   // A quick test over the whole list, then the frame that finds it done.
   void RunQuick(const std::vector<bool>& answers) {
-    Begin(true);
+    BeginQuiz(Quiz::kQuick);
+    ASSERT_EQ(uiTest->state, Quiz::kQuickQuestion);
     for (bool right : answers) AnswerQuick(right);
     Frame();
-    ASSERT_EQ(uiTest->state, 7);
-    hl::MoveMouse(790, 590);
+    ASSERT_EQ(uiTest->state, Quiz::kSummary);
+    RestMouse();
   }
 
-  static std::u16string TextAt(int x, int y) {
-    for (const auto& r : hl::FrameLog()) {
-      if (r.kind == Record::Text && r.x == x && r.y == y) return r.text;
-    }
-    return u"(none)";
-  }
   // The question words of the table's rows, top to bottom, with their y.
-  static std::vector<std::pair<std::u16string, int>> Rows() {
-    std::vector<std::pair<std::u16string, int>> out;
-    for (const auto& r : hl::FrameLog()) {
-      if (r.kind == Record::Text && r.x == 270 && r.y != 95) out.emplace_back(r.text, r.y);
-    }
-    return out;
-  }
+  static std::vector<Row> Rows() { return RowsAt(kQuestionColumn); }
   static bool DrewClock() {
     for (const auto& r : hl::FrameLog()) {
       if (r.kind == Record::Text && r.text.starts_with(u"Zeit: ")) return true;
@@ -91,14 +68,13 @@ TEST_F(TestSummary, ClockTicksAtMostOncePerFrameMeasuredFromTheLastTick) {
     hl::SetClock(start);
     Frame();
     EXPECT_FALSE(DrewClock());
-    ClickAt(450, 40);
+    ClickButton(ui::kBarQuick);
     Frame();
-    ASSERT_EQ(uiTest->state, 1);
+    ASSERT_EQ(uiTest->state, Quiz::kConfirm);
     EXPECT_FALSE(DrewClock());
-    ClickAt(400, 40);
-    hl::MoveMouse(790, 590);
-    Frame();
-    ASSERT_EQ(uiTest->state, 3);
+    ClickButton(ui::kBarMiddle);
+    Rest();
+    ASSERT_EQ(uiTest->state, Quiz::kQuickQuestion);
     EXPECT_FALSE(DrewClock());
 
     // The previous tick lies far back: the first frame of the test ticks at once.
@@ -119,15 +95,15 @@ TEST_F(TestSummary, ClockTicksAtMostOncePerFrameMeasuredFromTheLastTick) {
 
     // The answer side and the frame that finds the list done tick and draw too.
     hl::AdvanceClock(1001);
-    ClickAt(400, 350);
-    ASSERT_EQ(uiTest->state, 4);
+    TurnCard();
+    ASSERT_EQ(uiTest->state, Quiz::kQuickAnswer);
     ExpectClock(u"Zeit: 0:4");
     hl::AdvanceClock(1001);
-    ClickAt(350, 40);
+    ClickButton(kBarRight);
     ExpectClock(u"Zeit: 0:5");
     hl::AdvanceClock(1001);
     Frame();
-    ASSERT_EQ(uiTest->state, 7);
+    ASSERT_EQ(uiTest->state, Quiz::kSummary);
     ExpectClock(u"Zeit: 0:6");
 
     hl::AdvanceClock(5000);
@@ -140,7 +116,8 @@ TEST_F(TestSummary, ClockTicksAtMostOncePerFrameMeasuredFromTheLastTick) {
   // A written test begun less than a second after the last tick waits for it.
   EnterTest();
   hl::SetClock(static_cast<uint32_t>(uiTest->menuTestMilliSecs) + 500);
-  Begin(false);
+  BeginQuiz(Quiz::kWrittenKind);
+  ASSERT_EQ(uiTest->state, Quiz::kWritten);
   Frame();
   ExpectClock(u"Zeit: 0:0");
   hl::AdvanceClock(501);
@@ -153,13 +130,24 @@ TEST_F(TestSummary, TableTotalsAndTheWayBack) {
   OpenBox({{"house", "Haus", 0, 2, 0, 7}, {"tree", "Baum"}, {"dog", "Hund", 1}});
   EnterTest();
   RunQuick({true, false, true});
-  hl::MoveMouse(50, 40);
+  PointAtButton(ui::kBarLeft);
   Frame();
 
-  const std::vector<Placed> pictures = {
-      {1, 0, 0},     {19, 0, 0},    {9, 2, 1},     {5, 2, 1},     {30, 250, 92},
-      {30, 425, 92}, {30, 490, 92}, {30, 540, 92}, {30, 595, 92}, {21, 510, 95},
-      {22, 560, 95}, {21, 450, 117}, {26, 680, 117}, {22, 450, 134}, {21, 450, 151}};
+  const std::vector<Placed> pictures = {{pic::kBackground, 0, 0},
+                                        {pic::kListPanel, 0, 0},
+                                        InBar(pic::kBackButton, ui::kBarLeft),
+                                        HoverOn(ui::kBarLeft),
+                                        {pic::kColumnLine, 250, 92},
+                                        {pic::kColumnLine, 425, 92},
+                                        {pic::kColumnLine, 490, 92},
+                                        {pic::kColumnLine, 540, 92},
+                                        {pic::kColumnLine, 595, 92},
+                                        {pic::kTick, 510, 95},
+                                        {pic::kCross, 560, 95},
+                                        {pic::kTick, 450, 117},
+                                        {pic::kLevelUp, 680, 117},
+                                        {pic::kCross, 450, 134},
+                                        {pic::kTick, 450, 151}};
   EXPECT_EQ(Pictures(), pictures);
   const auto& log = hl::FrameLog();
   std::vector<int> tints;
@@ -194,13 +182,13 @@ TEST_F(TestSummary, TableTotalsAndTheWayBack) {
   EXPECT_EQ(DrawnTexts(), texts);
 
   // Back: the summary is still drawn in the frame of the click, the main menu next.
-  ClickAt(50, 40);
-  EXPECT_EQ(currentUI, u"classUIMain");
+  ClickButton(ui::kBarLeft);
+  EXPECT_EQ(currentUI, screen::kMainMenu);
   EXPECT_EQ(mouseClicked, 0);
   EXPECT_EQ(DrawnTexts(), texts);
   Frame();
-  EXPECT_TRUE(Drew(4, 451, 1));
-  EXPECT_FALSE(Drew(19, 0, 0));
+  EXPECT_TRUE(Drew(pic::kQuizButton, ui::kBarQuiz, ui::kBarY));
+  EXPECT_FALSE(Drew(pic::kListPanel, 0, 0));
 }
 
 TEST_F(TestSummary, PercentageIsAnExactIntegerQuotientAndDurationReadsMinutesColonSeconds) {
@@ -235,16 +223,17 @@ TEST_F(TestSummary, WheelMovesOneRowPerFrameWithinTheTable) {
   OpenBox(Numbered(30));
   EnterTest();
   // A turn towards the user during the test is seen by the summary's first frame.
-  Begin(true);
+  BeginQuiz(Quiz::kQuick);
+  ASSERT_EQ(uiTest->state, Quiz::kQuickQuestion);
   for (int i = 0; i < 30; ++i) {
     if (i == 10) hl::TurnWheel(-1);
     AnswerQuick(false);
   }
   Frame();
-  ASSERT_EQ(uiTest->state, 7);
+  ASSERT_EQ(uiTest->state, Quiz::kSummary);
   Frame();
   EXPECT_EQ(uiTest->menuScrollState, 17);
-  std::vector<std::pair<std::u16string, int>> rows = Rows();
+  std::vector<Row> rows = Rows();
   ASSERT_EQ(rows.size(), 28u);
   EXPECT_EQ(rows.front(), std::make_pair(std::u16string(u"Q2"), 117));
   EXPECT_EQ(rows.back(), std::make_pair(std::u16string(u"Q29"), 576));
@@ -263,10 +252,10 @@ TEST_F(TestSummary, WheelMovesOneRowPerFrameWithinTheTable) {
     Frame();
     ASSERT_EQ(uiTest->menuScrollState, 17 * std::min(step, 29)) << "step " << step;
   }
-  EXPECT_EQ(Rows(), (std::vector<std::pair<std::u16string, int>>{{u"Q30", 117}}));
+  EXPECT_EQ(Rows(), (std::vector<Row>{{u"Q30", 117}}));
   hl::TurnWheel(1);
   Frame();
-  EXPECT_EQ(Rows(), (std::vector<std::pair<std::u16string, int>>{{u"Q29", 117}, {u"Q30", 134}}));
+  EXPECT_EQ(Rows(), (std::vector<Row>{{u"Q29", 117}, {u"Q30", 134}}));
 }
 
 TEST_F(TestSummary, ALaterTestOpensAtTheOffsetTheLastSummaryWasLeftAt) {
@@ -277,7 +266,7 @@ TEST_F(TestSummary, ALaterTestOpensAtTheOffsetTheLastSummaryWasLeftAt) {
   RunQuick(std::vector<bool>(10, true));
   Frame();
   EXPECT_TRUE(Rows().empty());
-  EXPECT_FALSE(Drew(21, 450, 117));
+  EXPECT_FALSE(Drew(pic::kTick, 450, 117));
 
   // Further down is out of range; back up one row per frame, to 0 and no further.
   hl::TurnWheel(-1);
@@ -285,7 +274,7 @@ TEST_F(TestSummary, ALaterTestOpensAtTheOffsetTheLastSummaryWasLeftAt) {
   EXPECT_EQ(uiTest->menuScrollState, 170);
   hl::TurnWheel(1);
   Frame();
-  EXPECT_EQ(Rows(), (std::vector<std::pair<std::u16string, int>>{{u"Q10", 117}}));
+  EXPECT_EQ(Rows(), (std::vector<Row>{{u"Q10", 117}}));
   for (int step = 2; step <= 12; ++step) {
     hl::TurnWheel(1);
     Frame();

@@ -13,6 +13,7 @@ namespace hl = plat::headless;
 using Record = hl::DrawRecord;
 
 using Card = CardRecord;
+using Quiz = classUITest;
 
 // The box file of these cards, all of them last asked on 02 Feb 2013 at 13:00:00.
 std::string Box(std::vector<Card> cards) {
@@ -24,8 +25,6 @@ std::string Box(std::vector<Card> cards) {
 }
 
 constexpr char kBox[] = "bank/Box.qel2013";
-constexpr int kQuick = 1;
-constexpr int kWritten = 2;
 
 class TestRun : public ScreenTest {
  protected:
@@ -37,41 +36,14 @@ class TestRun : public ScreenTest {
       StartAndShowList();
       started_ = true;
     } else {
-      ui::SwitchTo(u"classUIChooseIndex");
+      ui::SwitchTo(screen::kBoxChooser);
       Frame();
     }
-    hl::MoveMouse(790, 590);
-    Frame();
-    ASSERT_NO_FATAL_FAILURE(OpenFirstTile());
-    ASSERT_NO_FATAL_FAILURE(EnterFromMainMenu(u"classUITest"));
-    ASSERT_EQ(uiTest->state, 0);
-    hl::MoveMouse(790, 590);
-  }
-  // From state 0: chooses the kind, confirms, and runs the frame that builds the list.
-  void Begin(int modus) {
-    ClickAt(modus == kQuick ? 450 : 350, 40);
-    ClickAt(400, 40);
-    ASSERT_EQ(uiTest->state, 2);
-    hl::MoveMouse(790, 590);
-    Frame();
-  }
-  // Turns the current card over and clicks right or wrong.
-  void AnswerQuick(bool right) {
-    ASSERT_EQ(uiTest->state, 3);
-    ClickAt(400, 350);
-    ASSERT_EQ(uiTest->state, 4);
-    ClickAt(right ? 350 : 450, 40);
-  }
-  // Takes the next card if needed, types text one character per frame, then presses
-  // Enter for one frame.
-  void AnswerWritten(std::u16string_view typed) {
-    ASSERT_EQ(uiTest->state, 5);
-    if (!uiTest->testCurrentFlashCard) Frame();
-    hl::TypeText(typed);
-    for (std::size_t i = 0; i < typed.size(); ++i) Frame();
-    hl::PressKey(plat::kKeyEnter, 13);
-    Frame();
-    hl::ReleaseKey(plat::kKeyEnter);
+    Rest();
+    ASSERT_NO_FATAL_FAILURE(OpenTile(1));
+    ASSERT_NO_FATAL_FAILURE(EnterFromMainMenu(screen::kQuiz));
+    ASSERT_EQ(uiTest->state, Quiz::kChooseKind);
+    RestMouse();
   }
 
   static std::vector<std::u16string> QuestionsOfList() {
@@ -79,74 +51,65 @@ class TestRun : public ScreenTest {
     for (const auto& card : uiTest->testFlashCardList) out.push_back(card->description_2);
     return out;
   }
-  // The text drawn at (x, y) in the frame drawn last, or null.
-  static const Record* TextAt(int x, int y) {
-    for (const auto& r : hl::FrameLog()) {
-      if (r.kind == Record::Text && r.x == x && r.y == y) return &r;
-    }
-    return nullptr;
-  }
-  static void ExpectText(int x, int y, std::u16string_view text, int size,
-                         std::tuple<int, int, int> colour) {
-    const Record* r = TextAt(x, y);
-    ASSERT_NE(r, nullptr) << "no text at " << x << "," << y;
-    EXPECT_EQ(r->text, text);
-    EXPECT_EQ(r->fontSize, size) << plat::ToUtf8(text);
-    EXPECT_EQ(std::make_tuple(int(r->r), int(r->g), int(r->b)), colour) << plat::ToUtf8(text);
-  }
 
  private:
   bool started_ = false;
 };
 
-const std::tuple<int, int, int> kWhite{255, 255, 255};
-const std::tuple<int, int, int> kBlack{0, 0, 0};
-
 TEST_F(TestRun, ChoosingAndConfirmingTheKind) {
   EnterWith({{"house", "Haus"}});
   Frame();
-  EXPECT_EQ(Pictures(), (std::vector<Placed>{{1, 0, 0}, {9, 2, 1}, {15, 298, 1}, {16, 402, 1}}));
+  const std::vector<Placed> choice = {{pic::kBackground, 0, 0},
+                                      InBar(pic::kBackButton, ui::kBarLeft),
+                                      InBar(pic::kWrittenButton, ui::kBarWritten),
+                                      InBar(pic::kQuickButton, ui::kBarQuick)};
+  EXPECT_EQ(Pictures(), choice);
   EXPECT_TRUE(Texts().empty());
 
   struct Case {
-    int x;
+    int barX;
     int modus;
     std::u16string question;
   };
   const Case cases[] = {
-      {350, kWritten, u"Möchtest du wirklich einen Schriftlichen-Test erstellen lassen ?"},
-      {450, kQuick, u"Möchtest du wirklich einen Schnellen-Test erstellen lassen ?"},
+      {ui::kBarWritten, Quiz::kWrittenKind,
+       u"Möchtest du wirklich einen Schriftlichen-Test erstellen lassen ?"},
+      {ui::kBarQuick, Quiz::kQuick,
+       u"Möchtest du wirklich einen Schnellen-Test erstellen lassen ?"},
   };
   for (const Case& c : cases) {
-    ClickAt(c.x, 40);
-    EXPECT_EQ(uiTest->state, 1);
+    ClickButton(c.barX);
+    EXPECT_EQ(uiTest->state, Quiz::kConfirm);
     EXPECT_EQ(uiTest->testModus, c.modus);
     EXPECT_EQ(mouseClicked, 0);
     // The confirmation shows from the next frame on.
     EXPECT_TRUE(Texts().empty());
-    hl::MoveMouse(60, 40);
+    PointAtButton(ui::kBarLeft);
     Frame();
-    EXPECT_EQ(Pictures(), (std::vector<Placed>{{1, 0, 0}, {9, 2, 1}, {7, 350, 1}, {5, 2, 1}}));
-    ExpectText(200, 200, c.question, 16, kWhite);
+    EXPECT_EQ(Pictures(), (std::vector<Placed>{{pic::kBackground, 0, 0},
+                                               InBar(pic::kBackButton, ui::kBarLeft),
+                                               InBar(pic::kCreateButton, ui::kBarMiddle),
+                                               HoverOn(ui::kBarLeft)}));
+    ExpectTextAt(200, 200, c.question, 16, kWhite);
 
     // Back leaves the click set and draws no question in its frame.
-    ClickAt(60, 40);
-    EXPECT_EQ(uiTest->state, 0);
-    EXPECT_EQ(uiTest->testModus, 0);
+    ClickButton(ui::kBarLeft);
+    EXPECT_EQ(uiTest->state, Quiz::kChooseKind);
+    EXPECT_EQ(uiTest->testModus, Quiz::kNoKind);
     EXPECT_EQ(mouseClicked, 1);
     EXPECT_TRUE(Texts().empty());
   }
 
   // Create leaves the click set too; the list is built in the next frame.
-  ClickAt(450, 40);
-  ClickAt(400, 40);
-  EXPECT_EQ(uiTest->state, 2);
+  ClickButton(ui::kBarQuick);
+  ClickButton(ui::kBarMiddle);
+  EXPECT_EQ(uiTest->state, Quiz::kBuildList);
   EXPECT_EQ(mouseClicked, 1);
 
-  // Back from state 0 goes to the main menu.
+  // Back from the choice of the kind goes to the main menu.
   uiTest->Reset();
-  ClickAt(50, 40);
-  EXPECT_EQ(currentUI, u"classUIMain");
+  ClickButton(ui::kBarLeft);
+  EXPECT_EQ(currentUI, screen::kMainMenu);
   EXPECT_EQ(mouseClicked, 0);
 }
 
@@ -159,7 +122,7 @@ TEST_F(TestRun, ListTakesTwentyPerLevelInBoxOrderLevelByLevel) {
   }
   cards.push_back({"x", "L2 third", 2});
   EnterWith(cards);
-  Begin(kQuick);
+  BeginQuiz(Quiz::kQuick);
 
   std::vector<std::u16string> expected;
   for (int i = 0; i < 20; ++i) expected.push_back(u"L0 " + plat::IntToText(i));
@@ -168,10 +131,10 @@ TEST_F(TestRun, ListTakesTwentyPerLevelInBoxOrderLevelByLevel) {
   }
   EXPECT_EQ(QuestionsOfList(), expected);
   EXPECT_EQ(uiTest->testCountFlashCards, 25);
-  EXPECT_EQ(uiTest->state, 3);
+  EXPECT_EQ(uiTest->state, Quiz::kQuickQuestion);
   // The list holds the box's own cards, and the frame that built it drew nothing.
   EXPECT_EQ(uiTest->testFlashCardList.First(), currentIndex->indexFlashCardList.At(6));
-  EXPECT_EQ(Pictures(), (std::vector<Placed>{{1, 0, 0}}));
+  EXPECT_EQ(Pictures(), (std::vector<Placed>{{pic::kBackground, 0, 0}}));
   EXPECT_TRUE(Texts().empty());
 }
 
@@ -185,20 +148,23 @@ TEST_F(TestRun, NoCardOfLevelsZeroToFourGivesTheNotification) {
     SCOPED_TRACE(cards.size());
     fs::remove_all("bank");
     EnterWith(cards);
-    for (int modus : {kQuick, kWritten}) {
+    for (int32_t kind : {Quiz::kQuick, Quiz::kWrittenKind}) {
       hl::ClearMessageBoxes();
-      Begin(modus);
-      EXPECT_EQ(uiTest->state, 0);
+      BeginQuiz(kind);
+      EXPECT_EQ(uiTest->state, Quiz::kChooseKind);
       ASSERT_EQ(hl::MessageBoxes().size(), 1u);
       EXPECT_EQ(hl::MessageBoxes()[0].text, u"Es konnte keine Test-Abfrageliste erstellt werden.");
       EXPECT_FALSE(hl::MessageBoxes()[0].serious);
       EXPECT_FALSE(hl::MessageBoxes()[0].question);
-      EXPECT_EQ(Pictures(), (std::vector<Placed>{{1, 0, 0}}));
+      EXPECT_EQ(Pictures(), (std::vector<Placed>{{pic::kBackground, 0, 0}}));
       EXPECT_EQ(ReadBytes(kBox), Box(cards));
     }
-    // Back in state 0, ready to choose again.
+    // Back at the choice of the kind, ready to choose again.
     Frame();
-    EXPECT_EQ(Pictures(), (std::vector<Placed>{{1, 0, 0}, {9, 2, 1}, {15, 298, 1}, {16, 402, 1}}));
+    EXPECT_EQ(Pictures(), (std::vector<Placed>{{pic::kBackground, 0, 0},
+                                               InBar(pic::kBackButton, ui::kBarLeft),
+                                               InBar(pic::kWrittenButton, ui::kBarWritten),
+                                               InBar(pic::kQuickButton, ui::kBarQuick)}));
   }
 }
 
@@ -208,11 +174,12 @@ TEST_F(TestRun, QuickTestCountsAnswersRaisesLevelsAndSavesOnceAtTheEnd) {
   const std::vector<Card> before = {
       {"house", "Haus", 0, 2, 0, 7}, {"tree", "Baum", 0, 10, 0}, {"dog", "Hund", 1, 0, 0}};
   EnterWith(before);
-  Begin(kQuick);
+  BeginQuiz(Quiz::kQuick);
 
   Frame();
-  EXPECT_EQ(Pictures(), (std::vector<Placed>{{1, 0, 0}, {11, 245, 250}}));
-  ExpectText(320, 275, u"Haus", 22, kBlack);
+  const std::vector<Placed> question = {{pic::kBackground, 0, 0}, {pic::kBigCard, 245, 250}};
+  EXPECT_EQ(Pictures(), question);
+  ExpectTextAt(320, 275, u"Haus", 22, kBlack);
   EXPECT_EQ(uiTest->testCurrentFlashCard->statusInTestInput, u"house");
   EXPECT_EQ(uiTest->testCurrentFlashCardID, 1);
 
@@ -220,19 +187,18 @@ TEST_F(TestRun, QuickTestCountsAnswersRaisesLevelsAndSavesOnceAtTheEnd) {
   for (const auto& [x, y] : {std::pair{250, 300}, {551, 300}, {400, 255}, {400, 456}}) {
     hl::MoveMouse(x, y);
     Frame();
-    EXPECT_EQ(Pictures(), (std::vector<Placed>{{1, 0, 0}, {11, 245, 250}})) << x << "," << y;
+    EXPECT_EQ(Pictures(), question) << x << "," << y;
     ClickAt(x, y);
-    EXPECT_EQ(uiTest->state, 3) << x << "," << y;
+    EXPECT_EQ(uiTest->state, Quiz::kQuickQuestion) << x << "," << y;
   }
   ClickAt(550, 455);
-  EXPECT_EQ(uiTest->state, 4);
+  EXPECT_EQ(uiTest->state, Quiz::kQuickAnswer);
   EXPECT_EQ(mouseClicked, 1);
 
-  hl::MoveMouse(790, 590);
-  Frame();
-  EXPECT_EQ(Pictures(),
-            (std::vector<Placed>{{1, 0, 0}, {11, 245, 250}, {17, 298, 1}, {18, 402, 1}}));
-  ExpectText(320, 275, u"house", 22, kBlack);
+  Rest();
+  EXPECT_EQ(Pictures(), Concat(question, {InBar(pic::kRightButton, kBarRight),
+                                          InBar(pic::kWrongButton, kBarWrong)}));
+  ExpectTextAt(320, 275, u"house", 22, kBlack);
   for (const auto& r : hl::FrameLog()) {
     if (r.kind == Record::Image) {
       EXPECT_EQ(r.r + r.g + r.b, 3 * 255);
@@ -240,8 +206,8 @@ TEST_F(TestRun, QuickTestCountsAnswersRaisesLevelsAndSavesOnceAtTheEnd) {
   }
 
   const std::shared_ptr<classFlashCard> first = uiTest->testCurrentFlashCard;
-  ClickAt(350, 40);
-  EXPECT_EQ(uiTest->state, 3);
+  ClickButton(kBarRight);
+  EXPECT_EQ(uiTest->state, Quiz::kQuickQuestion);
   EXPECT_EQ(mouseClicked, 0);
   EXPECT_EQ(uiTest->testCurrentFlashCard, nullptr);
   EXPECT_EQ(std::make_tuple(first->rightPoints, first->falsePoints, first->level,
@@ -257,8 +223,8 @@ TEST_F(TestRun, QuickTestCountsAnswersRaisesLevelsAndSavesOnceAtTheEnd) {
   EXPECT_EQ(ReadBytes(kBox), Box(before));
 
   Frame();
-  EXPECT_EQ(uiTest->state, 7);
-  EXPECT_EQ(Pictures(), (std::vector<Placed>{{1, 0, 0}}));
+  EXPECT_EQ(uiTest->state, Quiz::kSummary);
+  EXPECT_EQ(Pictures(), (std::vector<Placed>{{pic::kBackground, 0, 0}}));
   EXPECT_EQ(ReadBytes(kBox), Box(std::vector<Card>{{"house", "Haus", 1, 3, 0, 7},
                                                    {"tree", "Baum", 1, 10, 1},
                                                    {"dog", "Hund", 1, 0, 1}}));
@@ -289,8 +255,8 @@ TEST_F(TestRun, WrittenAnswersAreComparedTrimmedWithLetterCase) {
   std::vector<Card> cards;
   for (const Case& c : cases) cards.push_back({c.solution, "frage"});
   EnterWith(cards);
-  Begin(kWritten);
-  EXPECT_EQ(uiTest->state, 5);
+  BeginQuiz(Quiz::kWrittenKind);
+  EXPECT_EQ(uiTest->state, Quiz::kWritten);
 
   int right = 0;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -310,48 +276,47 @@ TEST_F(TestRun, WrittenAnswersAreComparedTrimmedWithLetterCase) {
     right += c.right;
     // The answer stays on the line until the next card is taken.
     EXPECT_EQ(inputText, card.statusInTestInput) << i;
-    EXPECT_EQ(uiTest->state, 5);
+    EXPECT_EQ(uiTest->state, Quiz::kWritten);
   }
   EXPECT_EQ(uiTest->testTruePoints, right);
   EXPECT_EQ(uiTest->testFalsePoints, static_cast<int>(std::size(cases)) - right);
   Frame();
-  EXPECT_EQ(uiTest->state, 7);
+  EXPECT_EQ(uiTest->state, Quiz::kSummary);
   // The summary shows each answer as it was typed.
   Frame();
-  ASSERT_NE(TextAt(20, 117), nullptr);
-  EXPECT_EQ(TextAt(20, 117)->text, u"house(house)");
+  EXPECT_EQ(TextAt(kSolutionColumn, 117), u"house(house)");
 }
 
 TEST_F(TestRun, WrittenTestDrawingDoneButtonAndEnter) {
   EnterWith({{"house", "Haus"}, {"tree", "Baum"}, {"dog", "Hund"}, {"cat", "Katze"}});
-  Begin(kWritten);
+  BeginQuiz(Quiz::kWrittenKind);
   Frame();
-  hl::TypeText(u"ho");
-  Frame();
-  Frame();
-  EXPECT_EQ(Pictures(),
-            (std::vector<Placed>{{1, 0, 0}, {11, 245, 180}, {24, 0, 380}, {25, 350, 1}}));
-  ExpectText(320, 205, u"Haus", 22, kBlack);
-  ExpectText(125, 465, u"Lösung eingeben: ho|", 16, kBlack);
+  Type(u"ho");
+  EXPECT_EQ(Pictures(), (std::vector<Placed>{{pic::kBackground, 0, 0},
+                                             {pic::kBigCard, 245, 180},
+                                             {pic::kInputPanel, 0, 380},
+                                             InBar(pic::kDoneButton, ui::kBarMiddle)}));
+  ExpectTextAt(320, 205, u"Haus", 22, kBlack);
+  ExpectTextAt(125, 465, u"Lösung eingeben: ho|", 16, kBlack);
 
   // The done button's hover frame; a click submits and leaves the click set.
-  ClickAt(400, 40);
-  EXPECT_EQ(PicturesOf(5), (std::vector<Placed>{{5, 350, 1}}));
+  ClickButton(ui::kBarMiddle);
+  EXPECT_EQ(PicturesOf(pic::kHover), (std::vector<Placed>{HoverOn(ui::kBarMiddle)}));
   EXPECT_EQ(uiTest->testFalsePoints, 1);
   ASSERT_GT(uiTest->testFlashCardList.Count(), 0);
   EXPECT_EQ(uiTest->testFlashCardList.At(0)->statusInTestInput, u"ho");
   EXPECT_EQ(mouseClicked, 1);
 
   // Next card: the done button on an empty line does nothing.
-  ClickAt(400, 40);
-  ClickAt(400, 40);
+  ClickButton(ui::kBarMiddle);
+  ClickButton(ui::kBarMiddle);
   EXPECT_EQ(uiTest->testCurrentFlashCardID, 2);
   EXPECT_EQ(uiTest->testTruePoints + uiTest->testFalsePoints, 1);
 
   // Enter on an empty line answers once, held or not, with an empty answer that counts
   // wrong; its character never enters the line.
-  hl::MoveMouse(790, 590);
-  hl::PressKey(plat::kKeyEnter, 13);
+  RestMouse();
+  Press(plat::kKeyEnter);
   Frame();
   Frame();
   hl::ReleaseKey(plat::kKeyEnter);
@@ -365,7 +330,7 @@ TEST_F(TestRun, WrittenTestDrawingDoneButtonAndEnter) {
   Frame();
   hl::TypeText(u"do");
   for (int i = 0; i < 3; ++i) Frame();
-  hl::PressKey(plat::kKeyEnter, 13);
+  Press(plat::kKeyEnter);
   hl::ReleaseKey(plat::kKeyEnter);
   Frame();
   EXPECT_EQ(uiTest->testFalsePoints, 3);
@@ -373,36 +338,9 @@ TEST_F(TestRun, WrittenTestDrawingDoneButtonAndEnter) {
   EXPECT_EQ(uiTest->testFlashCardList.At(2)->statusInTestInput, u"do");
 }
 
-TEST_F(TestRun, HeldEnterAnswersOneCardOnly) {
-  EnterWith({{"house", "Haus"}, {"tree", "Baum"}, {"dog", "Hund"}});
-  Begin(kWritten);
-  Frame();
-  hl::TypeText(u"house");
-  for (int i = 0; i < 5; ++i) Frame();
-  hl::PressKey(plat::kKeyEnter, 13);
-  Frame();
-  EXPECT_EQ(uiTest->testTruePoints, 1);
-
-  // The flush when the next card is taken drops the key state and the first repeat;
-  // later repeats only type.
-  for (int i = 0; i < 4; ++i) {
-    hl::RepeatKey(plat::kKeyEnter, 13);
-    Frame();
-  }
-  EXPECT_EQ(uiTest->testCurrentFlashCardID, 2);
-  EXPECT_EQ(uiTest->testTruePoints + uiTest->testFalsePoints, 1);
-  EXPECT_EQ(inputText, u"") << "the repeated Enters never reach the line";
-  hl::ReleaseKey(plat::kKeyEnter);
-
-  AnswerWritten(u"tree");
-  EXPECT_EQ(uiTest->testTruePoints, 2);
-  ASSERT_GT(uiTest->testFlashCardList.Count(), 1);
-  EXPECT_EQ(uiTest->testFlashCardList.At(1)->statusInTestInput, u"tree");
-}
-
 TEST_F(TestRun, AFailedSaveAtTheEndStillLeadsToTheSummary) {
   EnterWith({{"house", "Haus"}});
-  Begin(kQuick);
+  BeginQuiz(Quiz::kQuick);
   AnswerQuick(true);
   fs::remove(kBox);
   fs::create_directory(kBox);
@@ -410,29 +348,29 @@ TEST_F(TestRun, AFailedSaveAtTheEndStillLeadsToTheSummary) {
   Frame();
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Index.SaveIndex() failed! index = Box.qel2013\n");
-  EXPECT_EQ(uiTest->state, 7);
+  EXPECT_EQ(uiTest->state, Quiz::kSummary);
   Frame();
-  EXPECT_TRUE(Drew(19, 0, 0));
+  EXPECT_TRUE(Drew(pic::kListPanel, 0, 0));
 }
 
 TEST_F(TestRun, ANewVisitStartsAfreshAndKeepsClockAndScrollOffset) {
   EnterWith({{"house", "Haus"}, {"tree", "Baum"}});
-  Begin(kWritten);
+  BeginQuiz(Quiz::kWrittenKind);
   AnswerWritten(u"house");
   AnswerWritten(u"tree");
   Frame();
-  ASSERT_EQ(uiTest->state, 7);
+  ASSERT_EQ(uiTest->state, Quiz::kSummary);
   uiTest->menuScrollState = 17;
   const int32_t lastTick = uiTest->menuTestMilliSecs;
   EXPECT_NE(lastTick, 0);
 
-  ClickAt(50, 40);
-  ASSERT_EQ(currentUI, u"classUIMain");
-  ClickAt(500, 40);
+  ClickButton(ui::kBarLeft);
+  ASSERT_EQ(currentUI, screen::kMainMenu);
+  ClickButton(ui::kBarQuiz);
   EXPECT_EQ(std::make_tuple(uiTest->state, uiTest->testModus, uiTest->testCurrentFlashCardID,
                             uiTest->testTruePoints, uiTest->testFalsePoints, uiTest->testTime,
                             uiTest->testCountFlashCards, uiTest->testCountLevelUps),
-            std::make_tuple(0, 0, 0, 0, 0, 0, 0, 0));
+            std::make_tuple(Quiz::kChooseKind, Quiz::kNoKind, 0, 0, 0, 0, 0, 0));
   EXPECT_TRUE(uiTest->testFlashCardList.Empty());
   EXPECT_EQ(uiTest->testCurrentFlashCard, nullptr);
   EXPECT_EQ(uiTest->menuScrollState, 17);
@@ -440,7 +378,7 @@ TEST_F(TestRun, ANewVisitStartsAfreshAndKeepsClockAndScrollOffset) {
   EXPECT_EQ(uiTest->testMaxFlashCards, 20);
 
   // The second test works on the levels and counters the first one saved.
-  Begin(kQuick);
+  BeginQuiz(Quiz::kQuick);
   ASSERT_FALSE(uiTest->testFlashCardList.Empty());
   EXPECT_EQ(uiTest->testFlashCardList.First()->rightPoints, 1);
 }

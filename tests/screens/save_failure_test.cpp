@@ -22,10 +22,6 @@ class SaveFailure : public ScreenTest {
     ASSERT_NO_FATAL_FAILURE(OpenFromChooser(kBoxPath, Stored(cards)));
     Rest();
   }
-  void Rest() {
-    hl::MoveMouse(790, 590);
-    Frame();
-  }
   // Runs step while no file can grow (a full disk, for root as well).
   static void WithFullDisk(const std::function<void()>& step) {
     FileSizeLimit full(0);
@@ -46,13 +42,10 @@ class SaveFailure : public ScreenTest {
   }
   // Types a solution word into the editor's right field and saves it with Enter.
   void SaveInEditor(std::u16string_view solution) {
-    ClickAt(600, 300);
-    hl::MoveMouse(790, 590);
-    hl::TypeText(solution);
-    for (std::size_t i = 0; i < solution.size(); ++i) Frame();
-    hl::PressKey(plat::kKeyEnter, 13);
-    Frame();
-    hl::ReleaseKey(plat::kKeyEnter);
+    ClickField(classUIWriteFlashCard::kSolutionField);
+    RestMouse();
+    Type(solution);
+    Tap(plat::kKeyEnter);
   }
 };
 
@@ -64,7 +57,7 @@ CardRecord Added(const std::string& solution) {
 TEST_F(SaveFailure, TheEditorShowsItOnceAndTheNextSaveWritesTheKeptCard) {
   const std::vector<CardRecord> before{{"Haus", "house"}};
   Open(before);
-  ASSERT_NO_FATAL_FAILURE(EnterFromMainMenu(u"classUIWriteFlashCard"));
+  ASSERT_NO_FATAL_FAILURE(EnterFromMainMenu(screen::kCardEditor));
   Rest();
   hl::ClearMessageBoxes();
   WithFullDisk([&] { SaveInEditor(u"dog"); });
@@ -84,44 +77,38 @@ TEST_F(SaveFailure, TheEditorShowsItOnceAndTheNextSaveWritesTheKeptCard) {
 TEST_F(SaveFailure, TheCardListShowsItOnceAndTheNextSaveLeavesTheDeletedCardOut) {
   const std::vector<CardRecord> cards{{"W1", "q1"}, {"W2", "q2"}, {"W3", "q3"}};
   Open(cards);
-  ASSERT_NO_FATAL_FAILURE(EnterFromMainMenu(u"classUIViewFlashCard"));
+  ASSERT_NO_FATAL_FAILURE(EnterFromMainMenu(screen::kCardList));
   Rest();
   hl::ClearMessageBoxes();
-  WithFullDisk([&] { ClickAt(670, 125); });  // the first row's delete icon
+  WithFullDisk([&] { ClickDeleteIcon(1); });
   EXPECT_EQ(NotSavedShown(), 1);
   EXPECT_EQ(ReadBytes(kBoxPath), Stored(cards));
   ASSERT_EQ(currentIndex->indexFlashCardList.Count(), 2);
   Rest();
   EXPECT_EQ(NotSavedShown(), 0);
 
-  ClickAt(670, 125);  // W2, now in the first row
+  ClickDeleteIcon(1);  // W2, now in the first row
   EXPECT_EQ(NotSavedShown(), 0);
   EXPECT_EQ(ReadBytes(kBoxPath), Stored({cards[2]}));
 }
 
 TEST_F(SaveFailure, TheEndOfATestShowsItOnceAndTheNextSaveWritesTheAnswers) {
   Open({{"Haus", "house", 0, 2, 0}, {"Baum", "tree"}});
-  ASSERT_NO_FATAL_FAILURE(EnterFromMainMenu(u"classUITest"));
+  ASSERT_NO_FATAL_FAILURE(EnterFromMainMenu(screen::kQuiz));
   Rest();
-  ClickAt(450, 40);  // quick test
-  ClickAt(400, 40);  // confirm
-  Rest();            // builds the list
-  for (bool right : {true, false}) {
-    ASSERT_EQ(uiTest->state, 3);
-    ClickAt(400, 350);  // turn the card over
-    ClickAt(right ? 350 : 450, 40);
-  }
+  ASSERT_NO_FATAL_FAILURE(BeginQuiz(classUITest::kQuick));
+  for (bool right : {true, false}) ASSERT_NO_FATAL_FAILURE(AnswerQuick(right));
   hl::ClearMessageBoxes();
   const std::string before = ReadBytes(kBoxPath);
   WithFullDisk([&] { Rest(); });  // takes no next card: the test's one save
-  EXPECT_EQ(uiTest->state, 7);
+  EXPECT_EQ(uiTest->state, classUITest::kSummary);
   EXPECT_EQ(NotSavedShown(), 1);
   EXPECT_EQ(ReadBytes(kBoxPath), before);
   Rest();
   EXPECT_EQ(NotSavedShown(), 0);
-  EXPECT_TRUE(Drew(19, 0, 0));  // the summary
+  EXPECT_TRUE(Drew(pic::kListPanel, 0, 0));  // the summary
 
-  ui::SwitchTo(u"classUIWriteFlashCard");
+  ui::SwitchTo(screen::kCardEditor);
   Rest();
   SaveInEditor(u"neu");
   EXPECT_EQ(NotSavedShown(), 0);
@@ -133,18 +120,12 @@ TEST_F(SaveFailure, TheEndOfATestShowsItOnceAndTheNextSaveWritesTheAnswers) {
 // arithmetic: the sanitizer build sees no overflow, and the box file keeps the value.
 TEST_F(SaveFailure, CountersAtTheTopWrapAroundAndAreSaved) {
   Open({{"Haus", "house", 0, 2147483647, 2147483647}, {"Baum", "tree", 0, 2147483647, 0}});
-  ASSERT_NO_FATAL_FAILURE(EnterFromMainMenu(u"classUITest"));
+  ASSERT_NO_FATAL_FAILURE(EnterFromMainMenu(screen::kQuiz));
   Rest();
-  ClickAt(450, 40);
-  ClickAt(400, 40);
+  ASSERT_NO_FATAL_FAILURE(BeginQuiz(classUITest::kQuick));
+  for (bool right : {true, false}) ASSERT_NO_FATAL_FAILURE(AnswerQuick(right));
   Rest();
-  for (bool right : {true, false}) {
-    ASSERT_EQ(uiTest->state, 3);
-    ClickAt(400, 350);
-    ClickAt(right ? 350 : 450, 40);
-  }
-  Rest();
-  ASSERT_EQ(uiTest->state, 7);
+  ASSERT_EQ(uiTest->state, classUITest::kSummary);
   EXPECT_EQ(NotSavedShown(), 0);
   const std::string file = ReadBytes(kBoxPath);
   EXPECT_EQ(file, Stored({{"Haus", "house", 0, -2147483647 - 1, 2147483647},

@@ -28,11 +28,11 @@ TEST_F(ScreenTest, StartUpShowsLoadingFrameAndFillsTables) {
 
   ASSERT_EQ(uiImages.size(), 40u);
   for (int n = 0; n < 40; ++n) {
-    const bool loaded = (n >= 1 && n <= 30 && n != 8);
+    const bool loaded = n >= pic::kBackground && n <= pic::kColumnLine && n != pic::kUnusedRing;
     EXPECT_EQ(uiImages[n] != nullptr, loaded) << "slot " << n;
   }
-  EXPECT_EQ(plat::ImageWidth(*uiImages[1]), 800);
-  EXPECT_EQ(plat::ImageHeight(*uiImages[28]), 150);
+  EXPECT_EQ(plat::ImageWidth(*uiImages[pic::kBackground]), 800);
+  EXPECT_EQ(plat::ImageHeight(*uiImages[pic::kTile]), 150);
   // Picture 8 is built in although no slot holds it.
   EXPECT_NE(plat::ReadFile(u"incbin::media/img08.png"), nullptr);
 
@@ -61,8 +61,8 @@ TEST_F(ScreenTest, UiInitCreatesScreensInOrderAndResetsChooser) {
   EXPECT_EQ(uiList.At(5), uiChooseIndex);
   for (const auto& screen : uiList) EXPECT_NE(screen, nullptr);
 
-  EXPECT_EQ(currentUI, u"classUIChooseIndex");
-  EXPECT_EQ(uiChooseIndex->state, -1);
+  EXPECT_EQ(currentUI, screen::kBoxChooser);
+  EXPECT_EQ(uiChooseIndex->state, classUIChooseIndex::kReread);
   EXPECT_EQ(uiChooseIndex->menuScrollState, 160);
   EXPECT_EQ(uiDrawIndex->scollSpeed, 10);
   EXPECT_EQ(uiTest->testMaxFlashCards, 20);

@@ -6,6 +6,7 @@
 #include "screens/card_editor.h"
 #include "screens/quiz.h"
 #include "screens/screen_state.h"
+#include "store/box_list.h"
 #include "store/index.h"
 
 namespace {
@@ -14,33 +15,17 @@ namespace hl = plat::headless;
 
 constexpr char kBoxPath[] = "bank/Vokabeln.qel2013";
 
+using Editor = classUIWriteFlashCard;
+
 class TypedInputTest : public ScreenTest {
  protected:
-  void Rest() {
-    hl::MoveMouse(790, 590);
-    Frame();
-  }
-  // Types text as text input, then runs a frame for each of its 16-bit characters.
-  void TypeAndTake(std::u16string_view text) {
-    hl::TypeText(text);
-    for (std::size_t i = 0; i < text.size(); ++i) Frame();
-  }
-  // One press of key, released after the frame that follows it.
-  void Press(int key) {
-    hl::PressKey(key, static_cast<uint16_t>(key));
-    Frame();
-    hl::ReleaseKey(key);
-  }
   // Opens a box of cards (solution, question) and starts a written test on it.
   void BeginWrittenTest(const std::vector<CardRecord>& cards) {
     ASSERT_NO_FATAL_FAILURE(OpenFromChooser(kBoxPath, Stored(cards)));
-    ASSERT_NO_FATAL_FAILURE(EnterFromMainMenu(u"classUITest"));
-    ClickAt(350, 40);  // written test
-    ClickAt(400, 40);  // confirm
-    ASSERT_EQ(uiTest->state, 2);
-    Rest();            // builds the list
-    Rest();            // takes the first card
-    ASSERT_EQ(uiTest->state, 5);
+    ASSERT_NO_FATAL_FAILURE(EnterFromMainMenu(screen::kQuiz));
+    ASSERT_NO_FATAL_FAILURE(BeginQuiz(classUITest::kWrittenKind));
+    Rest();  // takes the first card
+    ASSERT_EQ(uiTest->state, classUITest::kWritten);
     ASSERT_NE(uiTest->testCurrentFlashCard, nullptr);
   }
   static const classFlashCard& TestCard(int n) { return *uiTest->testFlashCardList.At(n); }
@@ -66,23 +51,21 @@ TEST_F(TypedInputTest, TheEditorTakesOnlyCharactersABoxFileKeepsVisibly) {
   };
   hl::SetDateTime(u"05 Mar 2013", u"14:30:00");
   ASSERT_NO_FATAL_FAILURE(OpenFromChooser(kBoxPath, ""));
-  ASSERT_NO_FATAL_FAILURE(EnterFromMainMenu(u"classUIWriteFlashCard"));
+  ASSERT_NO_FATAL_FAILURE(EnterFromMainMenu(screen::kCardEditor));
   std::string file;
   for (const Case& c : cases) {
     SCOPED_TRACE(plat::ToUtf8(c.typed));
     Rest();
-    ClickAt(200, 300);  // the question field
+    ClickField(Editor::kQuestionField);
     Rest();
-    TypeAndTake(c.typed);
-    ClickAt(600, 300);  // the solution field
+    Type(c.typed);
+    ClickField(Editor::kSolutionField);
     Rest();
-    TypeAndTake(c.typed);
+    Type(c.typed);
     EXPECT_NE(Text(c.shown + u"|"), nullptr) << "the active solution field";
     EXPECT_NE(Text(c.shown), nullptr) << "the question field";
     ASSERT_EQ(uiWriteFlashCard->inputField2, c.shown);
-    hl::PressKey(plat::kKeyEnter, 13);
-    Frame();
-    hl::ReleaseKey(plat::kKeyEnter);
+    Tap(plat::kKeyEnter);
     ASSERT_EQ(uiWriteFlashCard->inputField2, u"") << "saved";
     file += Stored({.solution = c.stored, .question = c.stored, .created = "05 Mar 2013",
                     .createdTime = "14:30:00"});
@@ -104,24 +87,23 @@ TEST_F(TypedInputTest, TheEditorTakesOnlyCharactersABoxFileKeepsVisibly) {
 TEST_F(TypedInputTest, QueuedControlCharactersNeverEnterABoxName) {
   StartAndShowList();
   Rest();
-  for (const int key : {plat::kKeyEnter, plat::kKeyTab, plat::kKeyEscape}) Press(key);
+  for (const int key : {plat::kKeyEnter, plat::kKeyTab, plat::kKeyEscape}) Tap(key);
   hl::TypeText(u"\x01\x1f");
-  ClickAt(400, 40);  // the new-box button
-  ASSERT_EQ(uiChooseIndex->state, 1);
+  ClickButton(ui::kBarMiddle);  // the new-box button
+  ASSERT_EQ(uiChooseIndex->state, classUIChooseIndex::kPrompt);
   Rest();
   for (int i = 0; i < 6; ++i) Frame();
   EXPECT_EQ(inputText, u"");
   EXPECT_NE(Text(u"|"), nullptr);
 
-  TypeAndTake(u"Te\tst\r");
+  Type(u"Te\tst\r");
   ASSERT_EQ(inputText, u"Test");
-  ClickAt(400, 40);  // create
+  ClickButton(ui::kBarMiddle);  // create
   EXPECT_TRUE(fs::is_regular_file("bank/Test.qel2013"));
   ASSERT_EQ(hl::MessageBoxes().size(), 1u);
   EXPECT_EQ(hl::MessageBoxes()[0].text, u"Die Kartei Test wurde erfolgreich erstellt.");
   Rest();
-  std::vector<std::u16string> names;
-  for (const auto& entry : indexViewerList) names.push_back(entry->Name);
+  std::vector<std::u16string> names = BoxesListed();
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::u16string>{u"Test.qel2013"}));
 }
@@ -130,18 +112,18 @@ TEST_F(TypedInputTest, QueuedControlCharactersNeverEnterABoxName) {
 // queued through the main menu and the chooser into the prompt.
 TEST_F(TypedInputTest, ACardSavedWithEnterLeavesNothingInTheNextBoxName) {
   ASSERT_NO_FATAL_FAILURE(OpenFromChooser(kBoxPath, ""));
-  ASSERT_NO_FATAL_FAILURE(EnterFromMainMenu(u"classUIWriteFlashCard"));
-  ClickAt(600, 300);
+  ASSERT_NO_FATAL_FAILURE(EnterFromMainMenu(screen::kCardEditor));
+  ClickField(Editor::kSolutionField);
   Rest();
-  TypeAndTake(u"Haus");
-  Press(plat::kKeyEnter);
+  Type(u"Haus");
+  Tap(plat::kKeyEnter);
   ASSERT_EQ(currentIndex->indexFlashCardList.Count(), 1);
-  ClickAt(50, 40);  // back to the main menu
-  ASSERT_NO_FATAL_FAILURE(EnterFromMainMenu(u"classUIChooseIndex"));
+  ClickButton(ui::kBarLeft);  // back to the main menu
+  ASSERT_NO_FATAL_FAILURE(EnterFromMainMenu(screen::kBoxChooser));
   Rest();
-  ClickAt(400, 40);
+  ClickButton(ui::kBarMiddle);
   Rest();
-  TypeAndTake(u"Test");
+  Type(u"Test");
   for (int i = 0; i < 3; ++i) Frame();
   EXPECT_EQ(inputText, u"Test");
 }
@@ -150,7 +132,7 @@ TEST_F(TypedInputTest, ABurstWithEnterAnswersWithAllThatWasTypedBeforeIt) {
   BeginWrittenTest({{"house", "Haus"}, {"tree", "Baum"}});
   // "house" and Enter arrive together and Enter is let go before the line has them.
   hl::TypeText(u"ho\tuse");
-  hl::PressKey(plat::kKeyEnter, 13);
+  Press(plat::kKeyEnter);
   Frame();
   hl::ReleaseKey(plat::kKeyEnter);
   // One character per frame: h, o, Tab (dropped), u, s, e, and Enter's in the seventh.
@@ -168,25 +150,29 @@ TEST_F(TypedInputTest, ABurstWithEnterAnswersWithAllThatWasTypedBeforeIt) {
   EXPECT_EQ(uiTest->testCurrentFlashCardID, 2);
 }
 
+// The flush when the next card is taken drops the key state and the first repeat; later
+// repeats only type, and their character never enters the line, however long Enter is held.
 TEST_F(TypedInputTest, AHeldEnterAnswersOneCardAndTypesNothingIntoTheNext) {
   BeginWrittenTest({{"house", "Haus"}, {"tree", "Baum"}, {"dog", "Hund"}});
-  TypeAndTake(u"house");
-  hl::PressKey(plat::kKeyEnter, 13);
+  Type(u"house");
+  Press(plat::kKeyEnter);
   Frame();
   ASSERT_EQ(uiTest->testTruePoints, 1);
-  // About 1.5 s of repeats, enough to fill a line of 20 before.
-  for (int i = 0; i < 30; ++i) {
+  // A few repeats, then about 1.5 s of them, enough to fill a line of 20 before.
+  for (int repeats = 1; repeats <= 30; ++repeats) {
     hl::RepeatKey(plat::kKeyEnter, 13);
     Frame();
+    if (repeats != 4 && repeats != 30) continue;
+    SCOPED_TRACE(std::to_string(repeats) + " repeats");
+    EXPECT_EQ(uiTest->testCurrentFlashCardID, 2);
+    EXPECT_EQ(uiTest->testTruePoints + uiTest->testFalsePoints, 1);
+    EXPECT_EQ(inputText, u"") << "the repeated Enters never reach the line";
+    EXPECT_NE(Text(u"Lösung eingeben: |"), nullptr);
   }
-  EXPECT_EQ(uiTest->testCurrentFlashCardID, 2);
-  EXPECT_EQ(uiTest->testTruePoints + uiTest->testFalsePoints, 1);
-  EXPECT_EQ(inputText, u"");
-  EXPECT_NE(Text(u"Lösung eingeben: |"), nullptr);
   hl::ReleaseKey(plat::kKeyEnter);
 
-  TypeAndTake(u"tree");
-  Press(plat::kKeyEnter);
+  AnswerWritten(u"tree");
+  ASSERT_GT(uiTest->testFlashCardList.Count(), 1);
   EXPECT_EQ(TestCard(1).statusInTestInput, u"tree");
   EXPECT_EQ(TestCard(1).statusInTest, 1);
   EXPECT_EQ(uiTest->testTruePoints, 2);

@@ -259,8 +259,8 @@ TEST_F(UpdateCheckTest, StartUpRunsTheCheckOnItsOwnThread) {
   EXPECT_NE(s.thread, std::this_thread::get_id());
   EXPECT_EQ(s.address, VersionAddress());
   EXPECT_EQ(s.title, AppTitle());
-  RunFrame();
-  EXPECT_EQ(currentUI, u"classUIChooseIndex");
+  Frame();
+  EXPECT_EQ(currentUI, screen::kBoxChooser);
 }
 
 }  // namespace
