@@ -31,10 +31,10 @@ TEST_F(ScreenTest, NoMessageBoxOnceTheEndIsRequested) {
   openVersionStream = qeltest::QuietVersionStream;
 
   StartAndShowList();
-  ClickAt(400, 40);  // new box
+  ClickButton(ui::kBarMiddle);  // new box
   hl::TypeText(u"Englisch");
   for (int i = 0; i < 9; ++i) Frame();
-  ClickAt(400, 40);  // create
+  ClickButton(ui::kBarMiddle);  // create
   EXPECT_TRUE(fs::is_regular_file("bank/Englisch.qel2013"));
   EXPECT_TRUE(hl::MessageBoxes().empty());
   EXPECT_TRUE(hl::OpenedUrls().empty());
