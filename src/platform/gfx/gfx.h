@@ -13,33 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/populate.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 
 namespace gfx {
-
-// Storage of frames and pictures. A buffer of a megabyte or more (a whole 800 x 600
-// frame or picture) is put on 2 MB boundaries and offered to the kernel for huge
-// pages: on virtual machines each fresh 4 KB page costs tens of microseconds, and the
-// start-up touches several such buffers before its first frames.
-void* AllocatePixels(std::size_t bytes);
-void FreePixels(void* p, std::size_t bytes);
-// Makes the whole pages inside [p, p + bytes) present in one call where the system
-// can, instead of one fault per page on the first write; a refusal changes nothing.
-void Populate(void* p, std::size_t bytes);
-
-template <class T>
-struct PixelAllocator {
-  using value_type = T;
-  PixelAllocator() = default;
-  template <class U>
-  PixelAllocator(const PixelAllocator<U>&) {}
-  T* allocate(std::size_t n) { return static_cast<T*>(AllocatePixels(n * sizeof(T))); }
-  void deallocate(T* p, std::size_t n) { FreePixels(p, n * sizeof(T)); }
-  template <class U>
-  bool operator==(const PixelAllocator<U>&) const { return true; }
-};
-using Pixels = std::vector<uint32_t, PixelAllocator<uint32_t>>;
 
 // ---------------------------------------------------------------------------------
 // 1. The frame and the drawing state
