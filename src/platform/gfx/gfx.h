@@ -5,7 +5,7 @@
 // Sections:
 //   1. The frame and the drawing state
 //   2. Pictures (decoded PNG data)
-//   3. Input state
+//   3. Input state and the focus rule
 #pragma once
 
 #include <cstddef>
@@ -89,13 +89,14 @@ bool DecodePng(ByteReader read, void* context, Picture& out, bool builtIn = fals
 bool DecodePngMemory(const uint8_t* data, std::size_t size, Picture& out);
 
 // ---------------------------------------------------------------------------------
-// 3. Input state
+// 3. Input state and the focus rule
 // ---------------------------------------------------------------------------------
 
 // Events as the backends deliver them. Key codes outside 1..255 are ignored; typed 0
 // means the key types nothing.
 namespace input {
 
+// Key and mouse state (input_state.cpp).
 void KeyPressed(int key, uint16_t typed);
 void KeyRepeated(int key, uint16_t typed);  // only typed enters the queue
 void KeyReleased(int key);
@@ -103,19 +104,21 @@ void Typed(uint16_t character);             // one UTF-16 unit from text input
 void MouseMoved(int x, int y);
 void MousePressed(int button);
 void WheelTurned(int notches);
-// Focus gained or lost. A switch from or to another program flushes the keyboard and
-// the mouse buttons; the wheel position stays, so no screen scrolls by itself. Focus
-// that goes to one of the program's own message boxes and comes back from it is no
-// such switch.
+void FlushButtons();                        // no button hits; the wheel stays
+bool IsKeyDown(int key);
+void Reset();                               // as at program start, focus rule too
+
+inline constexpr std::size_t kQueueSize = 256;
+
+// The focus rule (focus.cpp). Focus gained or lost: a switch from or to another program
+// flushes the keyboard and the mouse buttons; the wheel position stays, so no screen
+// scrolls by itself. Focus that goes to one of the program's own message boxes and
+// comes back from it is no such switch.
 void WindowActivation(bool gained);
 // Around every message box the program shows, from any thread.
 void MessageBoxOpened();
 void MessageBoxClosed();
-
-bool IsKeyDown(int key);
-void Reset();                               // as at program start
-
-inline constexpr std::size_t kQueueSize = 256;
+void ResetFocus();                          // no box open, none closed lately
 
 }  // namespace input
 
