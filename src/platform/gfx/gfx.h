@@ -1,6 +1,6 @@
 // gfx.h: what the two backends share below platform.h: the CPU frame and its drawing
-// state, the draw log, PNG decoding, and the input state machine. The backends feed
-// events in and show the frame; everything drawn goes through here.
+// state, the draw log, PNG decoding, the input state and the focus rule. The backends
+// feed events in and show the frame; everything drawn goes through here.
 //
 // Sections:
 //   1. The frame and the drawing state
@@ -29,36 +29,11 @@ struct Frame {
   int height = 0;
   Pixels pixels;
 };
-// The frame with every pixel in place. Cls only notes that the frame is to be black;
-// the fill happens here, on the first access after it, unless a draw that covers the
-// whole frame with opaque pixels comes first and makes it unnecessary.
+// The frame with every pixel in place: what waits to be drawn on it (pending.h) is
+// drawn first.
 Frame& TheFrame();
-const Frame& FrameAsIs();  // without the pending fill: for its size only
-bool ClearPending();
-void DropPendingClear();   // the caller is about to overwrite every pixel
 void OpenFrame(int width, int height);  // black
 void CloseFrame();                      // no pixels; drawing is clipped away
-
-// The base: a picture that covers the whole frame with opaque pixels, drawn as stored
-// (the background of every screen), is not copied at once. It stands in for the rows
-// of the frame until they are needed, and where a later picture covers a row with
-// opaque pixels those are never copied from it. TheFrame fills in every row still
-// pending; pictures fill in only the rows they draw on (FillRow).
-// origin: the base pixel for frame pixel (0, 0); stride: pixels per base row; owner:
-// the picture, which calls ForgetBase before it goes.
-void SetBase(const uint32_t* origin, int stride, const void* owner);
-bool BasePending();
-bool RowPending(int y);
-// Row y from the base, except the sorted, disjoint spans [from, to) given, which the
-// caller is about to overwrite; the row is then no longer pending.
-void FillRow(int y, const int* from, const int* to, int spans);
-void ForgetBase(const void* owner);     // fills in the frame when owner is the base
-Frame& FrameForPictures();              // the frame with rows of the base still pending
-
-// Pictures drawn as stored with alpha blending wait until the frame is next needed
-// (TheFrame, or a draw of another kind) and are then drawn as one batch.
-void DrawWaitingPictures();
-void ForgetWaitingPictures();  // the frame is about to be cleared or replaced
 
 // Colour white, alpha 1, mask blending, centred handles, mask colour black, no fonts.
 void ResetDrawState();
