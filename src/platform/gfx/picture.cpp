@@ -184,7 +184,7 @@ struct BatchScratch {
 };
 BatchScratch scratch;
 
-void DrawSpan(uint32_t* row, const Span& s) {
+inline void DrawSpan(uint32_t* row, const Span& s) {
   if (s.opaque) {
     std::memcpy(row + s.from, s.src, static_cast<std::size_t>(s.to - s.from) * 4);
   } else {
@@ -209,31 +209,39 @@ void ForEachRun(const gfx::WaitingPicture& w, int y, F&& visit) {
 
 // Frame row y of the batch: the pictures whose rows cross it (active, in drawing order)
 // are looked at from the last to the first to find what stays visible, then drawn in
-// their order.
+// their order. The last shows whole, and the first goes onto the row as soon as its
+// visible parts are known, since everything else is drawn over it; only the visible
+// parts of those between are kept until then. Most rows hold the background and one
+// picture, and keep nothing.
 void DrawBatchRow(gfx::Frame& f, int y, const std::vector<gfx::WaitingPicture>& batch, const std::vector<int>& active) {
   uint32_t* row = f.pixels.data() + static_cast<std::size_t>(y) * f.width;
   const auto picture = [&](std::size_t i) -> const gfx::WaitingPicture& {
     return batch[static_cast<std::size_t>(active[i])];
   };
-  if (active.size() == 1) {
-    // One picture on this row (the background alone, mostly): nothing to leave out.
-    ForEachRun(picture(0), y, [row](int a, int b, const uint32_t* src, bool opaque) {
-      DrawSpan(row, {a, b, src + a, opaque});
+  const auto draw = [row](int from, int to, const uint32_t* src, bool opaque) {
+    DrawSpan(row, {from, to, src + from, opaque});
+  };
+  const std::size_t last = active.size() - 1;
+  if (last > 0) {
+    Covered& covered = scratch.covered;
+    std::vector<Span>& spans = scratch.spans;
+    covered.Clear();
+    spans.clear();
+    ForEachRun(picture(last), y, [&](int a, int b, const uint32_t*, bool opaque) {
+      if (opaque) covered.Add(a, b);
     });
-    return;
-  }
-  Covered& covered = scratch.covered;
-  std::vector<Span>& spans = scratch.spans;
-  covered.Clear();
-  spans.clear();
-  for (std::size_t i = active.size(); i-- > 0;) {
-    ForEachRun(picture(i), y, [&](int a, int b, const uint32_t* src, bool opaque) {
-      covered.Outside(a, b, [&](int from, int to) { spans.push_back({from, to, src + from, opaque}); });
-      // Nothing of the row lies under the first picture.
-      if (opaque && i > 0) covered.Add(a, b);
+    for (std::size_t i = last - 1; i > 0; --i) {
+      ForEachRun(picture(i), y, [&](int a, int b, const uint32_t* src, bool opaque) {
+        covered.Outside(a, b, [&](int from, int to) { spans.push_back({from, to, src + from, opaque}); });
+        if (opaque) covered.Add(a, b);
+      });
+    }
+    ForEachRun(picture(0), y, [&](int a, int b, const uint32_t* src, bool opaque) {
+      covered.Outside(a, b, [&](int from, int to) { draw(from, to, src, opaque); });
     });
+    for (std::size_t i = spans.size(); i-- > 0;) DrawSpan(row, spans[i]);
   }
-  for (std::size_t i = spans.size(); i-- > 0;) DrawSpan(row, spans[i]);
+  ForEachRun(picture(last), y, draw);
 }
 
 }  // namespace
