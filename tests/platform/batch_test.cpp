@@ -1,6 +1,7 @@
-// Pictures drawn as stored with alpha blending wait and are drawn as one batch that
-// leaves out what later opaque pixels cover; text is blended a span at a time. Both
-// must give exactly the pixels of drawing everything one by one.
+// Pictures drawn as stored with alpha blending wait and are drawn as one batch (which a
+// picture covering the frame with opaque pixels starts anew) that leaves out what later
+// opaque pixels cover; text is blended a span at a time. Both must give exactly the
+// pixels of drawing everything one by one.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -148,6 +149,16 @@ TEST_F(BatchTest, WaitingPicturesReadAsDrawnOneByOne) {
     plat::DrawImage(*large, 500, 410);
     plat::SetBlend(plat::Blend::Alpha);
   };
+  const auto maskedBg = [this] {
+    plat::SetBlend(plat::Blend::Mask);
+    plat::DrawImage(*background, 0, 0);
+    plat::SetBlend(plat::Blend::Alpha);
+  };
+  const auto tintedBg = [this] {
+    plat::SetColor(200, 120, 255);
+    plat::DrawImage(*background, 0, 0);
+    plat::SetColor(255, 255, 255);
+  };
 
   ExpectSameAsOneByOne("over the background", with({bg}, {card, text, card}));
   ExpectSameAsOneByOne("over the cleared frame", with({}, {card}));
@@ -156,6 +167,8 @@ TEST_F(BatchTest, WaitingPicturesReadAsDrawnOneByOne) {
   ExpectSameAsOneByOne("half opaque picture between", with({bg}, {halfOpaque, card}));
   ExpectSameAsOneByOne("mask blending between", with({bg}, {masked, card}));
   ExpectSameAsOneByOne("a second background over it", with({bg}, {bg, card}));
+  ExpectSameAsOneByOne("the background with mask blending", with({maskedBg}, {card}));
+  ExpectSameAsOneByOne("a tinted background over it", with({bg}, {tintedBg, card}));
 }
 
 TEST_F(BatchTest, AWaitingPictureLetGoOfIsStillDrawn) {

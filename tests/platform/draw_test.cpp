@@ -2,7 +2,6 @@
 // clipping and the draw log, read back as pixels from the headless backend.
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 
@@ -65,14 +64,7 @@ TEST_P(BlendTest, PixelReadBack) {
   EXPECT_EQ(Pixel(13, 13) >> 24, 0xFFu) << "the frame stays opaque";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BlendTest, ::testing::ValuesIn(kBlendCases),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& ch : n) {
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           }
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, BlendTest, ::testing::ValuesIn(kBlendCases), fixture::CaseName());
 
 // The mask colour turns transparent only in a picture without transparency of its own.
 struct MaskCase {

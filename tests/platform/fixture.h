@@ -1,10 +1,11 @@
-// Small PNG fixtures written with libpng and registered as built-in files, and a
-// window of the headless backend to draw them into.
+// Small PNG fixtures written with libpng and registered as built-in files, the names of
+// table cases, and a window of the headless backend to draw them into.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -109,6 +110,19 @@ inline ::testing::AssertionResult NearRgb(uint32_t actual, uint32_t expected) {
   }
   return ::testing::AssertionSuccess();
 }
+
+// Names a case of a table by its name field, every character but letters and digits
+// turned into '_': for INSTANTIATE_TEST_SUITE_P.
+struct CaseName {
+  template <class Info>
+  std::string operator()(const Info& info) const {
+    std::string n = info.param.name;
+    for (char& ch : n) {
+      if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    }
+    return n;
+  }
+};
 
 class Window : public ::testing::Test {
  protected:

@@ -13,6 +13,7 @@
 
 #include "platform/gfx/compose.h"
 #include "platform/gfx/gfx.h"
+#include "platform/gfx/populate.h"
 
 namespace {
 

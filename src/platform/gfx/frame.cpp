@@ -1,163 +1,64 @@
-// The back buffer, the drawing state and the draw log.
-#include <sys/mman.h>
-
+// The frame and the drawing that waits for it, the drawing state and the draw log.
 #include <algorithm>
-#include <cstring>
-#include <new>
 
 #include "platform/gfx/compose.h"
 #include "platform/gfx/gfx.h"
+#include "platform/gfx/pending.h"
 
 namespace gfx {
 
 namespace {
 
 Frame frame;
-bool clearPending = false;
 DrawState drawState;
 bool logOn = true;
 std::vector<plat::headless::DrawRecord> drawLog;
 
-}  // namespace
-
-namespace {
-
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-constexpr std::size_t kLarge = std::size_t{1} << 20;
-constexpr std::size_t kPopulated = std::size_t{16} << 10;
-
-std::size_t Rounded(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
-
-}  // namespace
-
-// The whole pages inside [p, p + bytes) made present in one call, where the system can:
-// a buffer is written in full right after it is made (a decoded picture), and one call
-// costs far less than a fault per page. A refusal changes nothing.
-void Populate(void* p, std::size_t bytes) {
-#ifdef MADV_POPULATE_WRITE
-  constexpr uintptr_t kPage = 4096;
-  const uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + kPage - 1) & ~(kPage - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(kPage - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-#else
-  (void)p;
-  (void)bytes;
-#endif
-}
-
-void* AllocatePixels(std::size_t bytes) {
-  if (bytes < kLarge) {
-    void* p = ::operator new(bytes);
-    if (bytes >= kPopulated) Populate(p, bytes);
-    return p;
-  }
-  void* p = ::operator new(Rounded(bytes), std::align_val_t{kHugePage});
-#ifdef MADV_HUGEPAGE
-  madvise(p, Rounded(bytes), MADV_HUGEPAGE);
-#endif
-  Populate(p, bytes);
-  return p;
-}
-
-void FreePixels(void* p, std::size_t bytes) {
-  if (bytes < kLarge) {
-    ::operator delete(p);
-  } else {
-    ::operator delete(p, std::align_val_t{kHugePage});
-  }
-}
-
-struct Base {
-  const uint32_t* origin = nullptr;
-  int stride = 0;
-  const void* owner = nullptr;
-  std::vector<uint8_t> pending;  // per row
-  int pendingRows = 0;
+// What waits to be drawn on the frame (pending.h): a clear, then the batch.
+struct Pending {
+  bool clear = false;
+  std::vector<WaitingPicture> batch;
 };
-Base base;
-// Pictures outlive this file's objects at exit: from then on no base is looked at.
-bool baseLive = false;
-struct AtExit {
-  ~AtExit() { baseLive = false; }
-} atExit;
+Pending pending;
 
-void DropBase() {
-  baseLive = false;
-  base.origin = nullptr;
-  base.owner = nullptr;
-  base.pendingRows = 0;
-}
-
-void FillAllRows() {
-  for (int y = 0; y < frame.height && base.pendingRows > 0; ++y) {
-    if (RowPending(y)) FillRow(y, nullptr, nullptr, 0);
-  }
-  DropBase();
-}
-
-void FillPendingClear() {
-  if (clearPending) {
+void Settle() {
+  if (pending.clear) {
     std::fill(frame.pixels.begin(), frame.pixels.end(), 0xFF000000u);
-    clearPending = false;
+    pending.clear = false;
+  }
+  if (!pending.batch.empty()) {
+    DrawBatch(frame, pending.batch);
+    pending.batch.clear();
   }
 }
+
+}  // namespace
 
 Frame& TheFrame() {
-  DrawWaitingPictures();
-  FillPendingClear();
-  if (base.origin) FillAllRows();
+  Settle();
   return frame;
 }
 
-Frame& FrameForPictures() {
-  if (!base.origin) FillPendingClear();
-  return frame;
+void AddToBatch(WaitingPicture picture, bool coversFrame) {
+  if (coversFrame) DropPending();
+  pending.batch.push_back(std::move(picture));
 }
 
-void SetBase(const uint32_t* origin, int stride, const void* owner) {
-  ForgetWaitingPictures();
-  clearPending = false;
-  baseLive = true;
-  base.origin = origin;
-  base.stride = stride;
-  base.owner = owner;
-  base.pending.assign(static_cast<std::size_t>(frame.height), 1);
-  base.pendingRows = frame.height;
+void DropPending() {
+  pending.clear = false;
+  pending.batch.clear();
 }
 
-bool BasePending() { return base.origin != nullptr; }
+int FrameWidth() { return frame.width; }
+int FrameHeight() { return frame.height; }
 
-bool RowPending(int y) { return base.origin && base.pending[static_cast<std::size_t>(y)] != 0; }
-
-void FillRow(int y, const int* from, const int* to, int spans) {
-  const uint32_t* src = base.origin + static_cast<std::ptrdiff_t>(y) * base.stride;
-  uint32_t* dst = frame.pixels.data() + static_cast<std::size_t>(y) * frame.width;
-  int x = 0;
-  for (int i = 0; i <= spans; ++i) {
-    const int end = (i < spans) ? std::min(from[i], frame.width) : frame.width;
-    if (end > x) std::memcpy(dst + x, src + x, static_cast<std::size_t>(end - x) * 4);
-    if (i < spans) x = std::max(x, to[i]);
-  }
-  base.pending[static_cast<std::size_t>(y)] = 0;
-  if (--base.pendingRows == 0) DropBase();
-}
-
-void ForgetBase(const void* owner) {
-  if (baseLive && base.owner == owner) FillAllRows();
-}
-
-const Frame& FrameAsIs() { return frame; }
-bool ClearPending() { return clearPending; }
-void DropPendingClear() { clearPending = false; }
 DrawState& State() { return drawState; }
 
 void OpenFrame(int width, int height) {
   frame.width = std::max(width, 0);
   frame.height = std::max(height, 0);
   frame.pixels.assign(static_cast<std::size_t>(frame.width) * frame.height, 0xFF000000u);
-  clearPending = false;
-  ForgetWaitingPictures();
-  DropBase();
+  DropPending();
 }
 
 void CloseFrame() {
@@ -165,9 +66,7 @@ void CloseFrame() {
   frame.height = 0;
   frame.pixels.clear();
   frame.pixels.shrink_to_fit();
-  clearPending = false;
-  ForgetWaitingPictures();
-  DropBase();
+  DropPending();
 }
 
 void ResetDrawState() {
@@ -217,9 +116,8 @@ void LogText(std::u16string_view text, int fontSize, int x, int y) {
 namespace plat {
 
 void Cls() {
-  gfx::ForgetWaitingPictures();
-  gfx::DropBase();
-  gfx::clearPending = true;
+  gfx::DropPending();
+  gfx::pending.clear = true;
   gfx::DrawLog().clear();
 }
 

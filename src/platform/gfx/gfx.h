@@ -1,11 +1,11 @@
 // gfx.h: what the two backends share below platform.h: the CPU frame and its drawing
-// state, the draw log, PNG decoding, and the input state machine. The backends feed
-// events in and show the frame; everything drawn goes through here.
+// state, the draw log, PNG decoding, the input state and the focus rule. The backends
+// feed events in and show the frame; everything drawn goes through here.
 //
 // Sections:
 //   1. The frame and the drawing state
 //   2. Pictures (decoded PNG data)
-//   3. Input state
+//   3. Input state and the focus rule
 #pragma once
 
 #include <cstddef>
@@ -13,33 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/populate.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 
 namespace gfx {
-
-// Storage of frames and pictures. A buffer of a megabyte or more (a whole 800 x 600
-// frame or picture) is put on 2 MB boundaries and offered to the kernel for huge
-// pages: on virtual machines each fresh 4 KB page costs tens of microseconds, and the
-// start-up touches several such buffers before its first frames.
-void* AllocatePixels(std::size_t bytes);
-void FreePixels(void* p, std::size_t bytes);
-// Makes the whole pages inside [p, p + bytes) present in one call where the system
-// can, instead of one fault per page on the first write; a refusal changes nothing.
-void Populate(void* p, std::size_t bytes);
-
-template <class T>
-struct PixelAllocator {
-  using value_type = T;
-  PixelAllocator() = default;
-  template <class U>
-  PixelAllocator(const PixelAllocator<U>&) {}
-  T* allocate(std::size_t n) { return static_cast<T*>(AllocatePixels(n * sizeof(T))); }
-  void deallocate(T* p, std::size_t n) { FreePixels(p, n * sizeof(T)); }
-  template <class U>
-  bool operator==(const PixelAllocator<U>&) const { return true; }
-};
-using Pixels = std::vector<uint32_t, PixelAllocator<uint32_t>>;
 
 // ---------------------------------------------------------------------------------
 // 1. The frame and the drawing state
@@ -51,36 +29,11 @@ struct Frame {
   int height = 0;
   Pixels pixels;
 };
-// The frame with every pixel in place. Cls only notes that the frame is to be black;
-// the fill happens here, on the first access after it, unless a draw that covers the
-// whole frame with opaque pixels comes first and makes it unnecessary.
+// The frame with every pixel in place: what waits to be drawn on it (pending.h) is
+// drawn first.
 Frame& TheFrame();
-const Frame& FrameAsIs();  // without the pending fill: for its size only
-bool ClearPending();
-void DropPendingClear();   // the caller is about to overwrite every pixel
 void OpenFrame(int width, int height);  // black
 void CloseFrame();                      // no pixels; drawing is clipped away
-
-// The base: a picture that covers the whole frame with opaque pixels, drawn as stored
-// (the background of every screen), is not copied at once. It stands in for the rows
-// of the frame until they are needed, and where a later picture covers a row with
-// opaque pixels those are never copied from it. TheFrame fills in every row still
-// pending; pictures fill in only the rows they draw on (FillRow).
-// origin: the base pixel for frame pixel (0, 0); stride: pixels per base row; owner:
-// the picture, which calls ForgetBase before it goes.
-void SetBase(const uint32_t* origin, int stride, const void* owner);
-bool BasePending();
-bool RowPending(int y);
-// Row y from the base, except the sorted, disjoint spans [from, to) given, which the
-// caller is about to overwrite; the row is then no longer pending.
-void FillRow(int y, const int* from, const int* to, int spans);
-void ForgetBase(const void* owner);     // fills in the frame when owner is the base
-Frame& FrameForPictures();              // the frame with rows of the base still pending
-
-// Pictures drawn as stored with alpha blending wait until the frame is next needed
-// (TheFrame, or a draw of another kind) and are then drawn as one batch.
-void DrawWaitingPictures();
-void ForgetWaitingPictures();  // the frame is about to be cleared or replaced
 
 // Colour white, alpha 1, mask blending, centred handles, mask colour black, no fonts.
 void ResetDrawState();
@@ -111,13 +64,14 @@ bool DecodePng(ByteReader read, void* context, Picture& out, bool builtIn = fals
 bool DecodePngMemory(const uint8_t* data, std::size_t size, Picture& out);
 
 // ---------------------------------------------------------------------------------
-// 3. Input state
+// 3. Input state and the focus rule
 // ---------------------------------------------------------------------------------
 
 // Events as the backends deliver them. Key codes outside 1..255 are ignored; typed 0
 // means the key types nothing.
 namespace input {
 
+// Key and mouse state (input_state.cpp).
 void KeyPressed(int key, uint16_t typed);
 void KeyRepeated(int key, uint16_t typed);  // only typed enters the queue
 void KeyReleased(int key);
@@ -125,20 +79,22 @@ void Typed(uint16_t character);             // one UTF-16 unit from text input
 void MouseMoved(int x, int y);
 void MousePressed(int button);
 void WheelTurned(int notches);
-// Focus gained or lost. A switch from or to another program flushes the keyboard and
-// the mouse buttons; the wheel position stays, so no screen scrolls by itself. Focus
-// that goes to one of the program's own message boxes and comes back from it is no
-// such switch.
+void FlushButtons();                        // no button hits; the wheel stays
+bool IsKeyDown(int key);
+void Reset();                               // as at program start, focus rule too
+
+inline constexpr std::size_t kQueueSize = 256;
+
+// The focus rule (focus.cpp). Focus gained or lost: a switch from or to another program
+// flushes the keyboard and the mouse buttons; the wheel position stays, so no screen
+// scrolls by itself. Focus that goes to one of the program's own message boxes and
+// comes back from it is no such switch.
 void WindowActivation(bool gained);
 // Around every message box the program shows, from any thread.
 void MessageBoxOpened();
 void MessageBoxClosed();
-bool MessageBoxOpen();  // one of them is open now
-
-bool IsKeyDown(int key);
-void Reset();                               // as at program start
-
-inline constexpr std::size_t kQueueSize = 256;
+bool MessageBoxOpen();                      // one of them is open now
+void ResetFocus();                          // no box open, none closed lately
 
 }  // namespace input
 

@@ -4,17 +4,17 @@
 // pixels; fully transparent pixels belong to no run and cost nothing. An opaque run
 // drawn in white at full alpha is a plain memory copy.
 //
-// Pictures drawn as stored with alpha blending (nearly every draw of a frame) wait
-// until the frame is next needed and are then drawn together, row by row: a pixel that
-// an opaque pixel of a later picture of the batch covers is left out, since that later
-// pixel replaces it whatever lay below. The strip of overlapping small cards is mostly
-// such pixels. The pixels come out as drawing the pictures one by one.
+// Pictures drawn as stored with alpha blending wait in a batch (pending.h), drawn here
+// row by row: a pixel that an opaque pixel of a later picture of the batch covers is
+// left out, since that later pixel replaces it whatever lay below. The strip of
+// overlapping small cards is mostly such pixels.
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
 #include "platform/gfx/compose.h"
 #include "platform/gfx/gfx.h"
+#include "platform/gfx/pending.h"
 
 namespace {
 
@@ -36,8 +36,6 @@ struct plat::TImage : std::enable_shared_from_this<plat::TImage> {
   std::vector<Run> runs;
   std::vector<uint32_t> rowRuns;  // runs of row y: rowRuns[y] .. rowRuns[y + 1]
   bool opaque = false;            // every pixel fully opaque
-
-  ~TImage() { gfx::ForgetBase(this); }
 };
 
 namespace {
@@ -120,35 +118,8 @@ void DrawRun(uint32_t* d, const uint32_t* s, int n, bool opaque, const gfx::Draw
   }
 }
 
-// The frame columns [from, to) that the opaque runs of picture row py set, for the part
-// x0..x1 of the picture drawn with its left edge at frame column left.
-void OpaqueSpans(const plat::TImage& img, int py, int x0, int x1, int left, std::vector<int>& from,
-                 std::vector<int>& to) {
-  from.clear();
-  to.clear();
-  for (uint32_t k = img.rowRuns[py]; k < img.rowRuns[py + 1]; ++k) {
-    const Run& run = img.runs[k];
-    const int a = std::max(run.start, x0);
-    const int b = std::min(run.end, x1);
-    if (run.opaque && a < b) {
-      from.push_back(left + a);
-      to.push_back(left + b);
-    }
-  }
-}
-
-// A picture drawn as stored with alpha blending, not yet on the frame; x0..x1 and
-// y0..y1 are the part of it inside the frame, in picture coordinates. The picture is
-// kept until it is drawn, even when the program lets go of it meanwhile.
-struct Waiting {
-  std::shared_ptr<const plat::TImage> image;
-  int left, top;
-  int x0, x1, y0, y1;
-};
-std::vector<Waiting> waiting;
-
 // A part of one run that stays visible, in frame columns.
-struct Piece {
+struct Span {
   int from, to;
   const uint32_t* src;  // the picture pixel for column from
   bool opaque;
@@ -177,8 +148,14 @@ struct Covered {
     if (x < b) emit(x, b);
   }
   void Add(int a, int b) {
-    std::size_t j = 0;
     const std::size_t n = from.size();
+    if (n == 0 || to[n - 1] < a) {
+      // Right of every span (the runs of one picture come left to right).
+      from.push_back(a);
+      to.push_back(b);
+      return;
+    }
+    std::size_t j = 0;
     while (j < n && to[j] < a) ++j;
     std::size_t k = j;
     while (k < n && from[k] <= b) {
@@ -198,81 +175,85 @@ struct Covered {
   }
 };
 
+// Storage the batch keeps from frame to frame, so that drawing it allocates nothing.
+struct BatchScratch {
+  std::vector<int> edges;   // the top and bottom edges of the pictures, sorted
+  std::vector<int> active;  // the pictures that cross the rows between two edges
+  Covered covered;          // of the row in hand
+  std::vector<Span> spans;  // of the row in hand, from the last picture to the first
+};
+BatchScratch scratch;
+
+inline void DrawSpan(uint32_t* row, const Span& s) {
+  if (s.opaque) {
+    std::memcpy(row + s.from, s.src, static_cast<std::size_t>(s.to - s.from) * 4);
+  } else {
+    gfx::BlendSpan(row + s.from, s.src, s.to - s.from);
+  }
+}
+
+// visit(from, to, src, opaque) for each run of picture w on frame row y, clipped to the
+// frame, in frame columns; src is the picture pixel for frame column 0.
+template <class F>
+void ForEachRun(const gfx::WaitingPicture& w, int y, F&& visit) {
+  const plat::TImage& img = *w.image;
+  const int py = y - w.top;
+  const uint32_t* src = img.pixels.data() + static_cast<std::size_t>(py) * img.width - w.left;
+  for (uint32_t k = img.rowRuns[py]; k < img.rowRuns[py + 1]; ++k) {
+    const Run& run = img.runs[k];
+    const int a = std::max(run.start, w.x0) + w.left;
+    const int b = std::min(run.end, w.x1) + w.left;
+    if (a < b) visit(a, b, src, run.opaque);
+  }
+}
+
 // Frame row y of the batch: the pictures whose rows cross it (active, in drawing order)
 // are looked at from the last to the first to find what stays visible, then drawn in
-// their order.
-void DrawWaitingRow(gfx::Frame& f, int y, const std::vector<Waiting>& batch, const std::vector<int>& active) {
-  static Covered covered;
-  static std::vector<Piece> pieces;
-  covered.Clear();
-  pieces.clear();
+// their order. The last shows whole, and the first goes onto the row as soon as its
+// visible parts are known, since everything else is drawn over it; only the visible
+// parts of those between are kept until then. Most rows hold the background and one
+// picture, and keep nothing.
+void DrawBatchRow(gfx::Frame& f, int y, const std::vector<gfx::WaitingPicture>& batch, const std::vector<int>& active) {
   uint32_t* row = f.pixels.data() + static_cast<std::size_t>(y) * f.width;
-  if (active.size() == 1) {
-    // One picture on this row (most rows of a full-window panel): nothing to leave out.
-    const Waiting& w = batch[static_cast<std::size_t>(active[0])];
-    const plat::TImage& img = *w.image;
-    const int py = y - w.top;
-    const uint32_t* src = img.pixels.data() + static_cast<std::size_t>(py) * img.width - w.left;
-    const uint32_t first = img.rowRuns[py], last = img.rowRuns[py + 1];
-    if (gfx::RowPending(y)) {
-      OpaqueSpans(img, py, w.x0, w.x1, w.left, covered.from, covered.to);
-      gfx::FillRow(y, covered.from.data(), covered.to.data(), static_cast<int>(covered.from.size()));
+  const auto picture = [&](std::size_t i) -> const gfx::WaitingPicture& {
+    return batch[static_cast<std::size_t>(active[i])];
+  };
+  const auto draw = [row](int from, int to, const uint32_t* src, bool opaque) {
+    DrawSpan(row, {from, to, src + from, opaque});
+  };
+  const std::size_t last = active.size() - 1;
+  if (last > 0) {
+    Covered& covered = scratch.covered;
+    std::vector<Span>& spans = scratch.spans;
+    covered.Clear();
+    spans.clear();
+    ForEachRun(picture(last), y, [&](int a, int b, const uint32_t*, bool opaque) {
+      if (opaque) covered.Add(a, b);
+    });
+    for (std::size_t i = last - 1; i > 0; --i) {
+      ForEachRun(picture(i), y, [&](int a, int b, const uint32_t* src, bool opaque) {
+        covered.Outside(a, b, [&](int from, int to) { spans.push_back({from, to, src + from, opaque}); });
+        if (opaque) covered.Add(a, b);
+      });
     }
-    for (uint32_t k = first; k < last; ++k) {
-      const Run& run = img.runs[k];
-      const int a = std::max(run.start, w.x0) + w.left;
-      const int b = std::min(run.end, w.x1) + w.left;
-      if (a >= b) continue;
-      if (run.opaque) {
-        std::memcpy(row + a, src + a, static_cast<std::size_t>(b - a) * 4);
-      } else {
-        gfx::BlendSpan(row + a, src + a, b - a);
-      }
-    }
-    return;
+    ForEachRun(picture(0), y, [&](int a, int b, const uint32_t* src, bool opaque) {
+      covered.Outside(a, b, [&](int from, int to) { draw(from, to, src, opaque); });
+    });
+    for (std::size_t i = spans.size(); i-- > 0;) DrawSpan(row, spans[i]);
   }
-  for (std::size_t i = active.size(); i-- > 0;) {
-    const Waiting& w = batch[static_cast<std::size_t>(active[i])];
-    const plat::TImage& img = *w.image;
-    const int py = y - w.top;
-    const uint32_t* src = img.pixels.data() + static_cast<std::size_t>(py) * img.width - w.left;
-    for (uint32_t k = img.rowRuns[py]; k < img.rowRuns[py + 1]; ++k) {
-      const Run& run = img.runs[k];
-      const int a = std::max(run.start, w.x0) + w.left;
-      const int b = std::min(run.end, w.x1) + w.left;
-      if (a >= b) continue;
-      covered.Outside(a, b, [&](int from, int to) { pieces.push_back({from, to, src + from, run.opaque}); });
-      if (run.opaque) covered.Add(a, b);
-    }
-  }
-  if (gfx::RowPending(y)) {
-    gfx::FillRow(y, covered.from.data(), covered.to.data(), static_cast<int>(covered.from.size()));
-  }
-  for (std::size_t i = pieces.size(); i-- > 0;) {
-    const Piece& p = pieces[i];
-    if (p.opaque) {
-      std::memcpy(row + p.from, p.src, static_cast<std::size_t>(p.to - p.from) * 4);
-    } else {
-      gfx::BlendSpan(row + p.from, p.src, p.to - p.from);
-    }
-  }
+  ForEachRun(picture(last), y, draw);
 }
 
 }  // namespace
 
 namespace gfx {
 
-void DrawWaitingPictures() {
-  if (waiting.empty()) return;
-  static std::vector<Waiting> batch;
-  batch.swap(waiting);
-  waiting.clear();
-  gfx::Frame& f = gfx::FrameForPictures();
+void DrawBatch(Frame& f, const std::vector<WaitingPicture>& batch) {
   // Between two consecutive top or bottom edges the same pictures cross every row.
-  static std::vector<int> edges;
-  static std::vector<int> active;
+  std::vector<int>& edges = scratch.edges;
+  std::vector<int>& active = scratch.active;
   edges.clear();
-  for (const Waiting& w : batch) {
+  for (const WaitingPicture& w : batch) {
     edges.push_back(w.top + w.y0);
     edges.push_back(w.top + w.y1);
   }
@@ -286,12 +267,9 @@ void DrawWaitingPictures() {
       }
     }
     if (active.empty()) continue;
-    for (int y = edges[e]; y < edges[e + 1]; ++y) DrawWaitingRow(f, y, batch, active);
+    for (int y = edges[e]; y < edges[e + 1]; ++y) DrawBatchRow(f, y, batch, active);
   }
-  batch.clear();
 }
-
-void ForgetWaitingPictures() { waiting.clear(); }
 
 }  // namespace gfx
 
@@ -329,45 +307,29 @@ void DrawImage(const TImage& image, float x, float y) {
   gfx::LogImage(image.path, left, top);
 
   const gfx::DrawState& st = gfx::State();
-  const gfx::Frame& raw = gfx::FrameAsIs();
-  // Drawn as stored with alpha blending: the picture waits for the rest of its batch.
-  const bool plain = st.blend == plat::Blend::Alpha && st.Plain();
-  if (CoversFrame(image, left, top, raw.width, raw.height, st) && st.Plain()) {
-    // Every pixel of the frame becomes the picture's: it is the new base.
-    gfx::SetBase(image.pixels.data() - static_cast<std::ptrdiff_t>(top) * image.width - left, image.width, &image);
-    return;
-  }
+  const int width = gfx::FrameWidth();
+  const int height = gfx::FrameHeight();
   const int x0 = std::max(0, -left);
-  const int x1 = std::min(image.width, raw.width - left);
+  const int x1 = std::min(image.width, width - left);
   const int y0 = std::max(0, -top);
-  const int y1 = std::min(image.height, raw.height - top);
+  const int y1 = std::min(image.height, height - top);
   if (x0 >= x1 || y0 >= y1) return;
-  if (plain) {
+  const bool covers = CoversFrame(image, left, top, width, height, st);
+  // Drawn as stored with alpha blending, or opaque over the whole frame with either
+  // blending (the same pixels): the picture joins the batch.
+  if (st.Plain() && (st.blend == plat::Blend::Alpha || covers)) {
     if (std::shared_ptr<const TImage> keep = image.weak_from_this().lock()) {
-      waiting.push_back({std::move(keep), left, top, x0, x1, y0, y1});
+      gfx::AddToBatch({std::move(keep), left, top, x0, x1, y0, y1}, covers);
       return;
     }
   }
   if (st.alpha255 == 0) return;
 
-  gfx::DrawWaitingPictures();
-  if (CoversFrame(image, left, top, raw.width, raw.height, st) && gfx::ClearPending()) gfx::DropPendingClear();
-  gfx::Frame& f = gfx::FrameForPictures();
-  // Opaque runs set their pixels whatever the frame held.
-  const bool overwrites = st.blend == plat::Blend::Mask ? st.alpha255 >= 128 : st.alpha255 == 255;
-  static std::vector<int> from, to;
+  if (covers) gfx::DropPending();
+  gfx::Frame& f = gfx::TheFrame();
   for (int y = y0; y < y1; ++y) {
     const uint32_t* src = image.pixels.data() + static_cast<std::size_t>(y) * image.width;
     uint32_t* row = f.pixels.data() + static_cast<std::size_t>(top + y) * f.width;
-    if (gfx::RowPending(top + y)) {
-      if (overwrites) {
-        OpaqueSpans(image, y, x0, x1, left, from, to);
-      } else {
-        from.clear();
-        to.clear();
-      }
-      gfx::FillRow(top + y, from.data(), to.data(), static_cast<int>(from.size()));
-    }
     for (uint32_t k = image.rowRuns[y]; k < image.rowRuns[y + 1]; ++k) {
       const Run& run = image.runs[k];
       const int a = std::max(run.start, x0);

@@ -15,7 +15,9 @@ namespace {
 // Larger pictures than this are refused rather than allocated.
 constexpr png_uint_32 kMaxSide = 16384;
 
-constexpr bool kInPlace = std::endian::native == std::endian::little;
+// B, G, R, A in memory is the pixel 0xAARRGGBB only on a little-endian machine, and
+// libpng writes the pictures' pixels in that order straight into place.
+static_assert(std::endian::native == std::endian::little, "pixels are decoded in place as B, G, R, A");
 
 // Everything the decode changes lives here, outside the frame that calls setjmp, so
 // nothing of it is lost when libpng jumps back on an error.
@@ -23,7 +25,6 @@ struct PngJob {
   ByteReader read;
   void* context;
   Picture* out;
-  std::vector<uint8_t> rgba;
   std::vector<png_bytep> rows;
   bool builtIn;
 };
@@ -73,21 +74,13 @@ bool RunDecode(PngJob* job) {
   png_set_strip_16(png);
   png_set_gray_to_rgb(png);
   if (!ownAlpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-  // On a little-endian machine B, G, R, A in memory is the pixel 0xAARRGGBB, so libpng
-  // writes the picture's pixels in place; otherwise they are rearranged afterwards.
-  if constexpr (kInPlace) png_set_bgr(png);
+  png_set_bgr(png);
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4) png_error(png, "layout");
 
-  uint8_t* bytes = nullptr;
-  if constexpr (kInPlace) {
-    job->out->pixels.resize(static_cast<std::size_t>(width) * height);
-    bytes = reinterpret_cast<uint8_t*>(job->out->pixels.data());
-  } else {
-    job->rgba.resize(static_cast<std::size_t>(width) * height * 4);
-    bytes = job->rgba.data();
-  }
+  job->out->pixels.resize(static_cast<std::size_t>(width) * height);
+  uint8_t* bytes = reinterpret_cast<uint8_t*>(job->out->pixels.data());
   job->rows.resize(height);
   for (png_uint_32 y = 0; y < height; ++y) job->rows[y] = bytes + static_cast<std::size_t>(y) * width * 4;
   png_read_image(png, job->rows.data());
@@ -117,19 +110,10 @@ std::size_t ReadMemory(void* context, uint8_t* buffer, std::size_t size) {
 
 bool DecodePng(ByteReader read, void* context, Picture& out, bool builtIn) {
   out = Picture{};
-  PngJob job{read, context, &out, {}, {}, builtIn};
-  if (!RunDecode(&job)) {
-    out = Picture{};
-    return false;
-  }
-  if constexpr (kInPlace) return true;
-  const std::size_t count = static_cast<std::size_t>(out.width) * out.height;
-  out.pixels.resize(count);
-  const uint8_t* p = job.rgba.data();
-  for (std::size_t i = 0; i < count; ++i, p += 4) {
-    out.pixels[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
-  }
-  return true;
+  PngJob job{read, context, &out, {}, builtIn};
+  if (RunDecode(&job)) return true;
+  out = Picture{};
+  return false;
 }
 
 bool DecodePngMemory(const uint8_t* data, std::size_t size, Picture& out) {

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "platform/gfx/gfx.h"
+#include "platform/gfx/populate.h"
 #include "platform/gfx/timer.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/program.h"

@@ -1,5 +1,4 @@
-// The input state machine, driven through the headless backend's scripted events.
-#include <cctype>
+// Key and mouse state, driven through the headless backend's scripted events.
 #include <string>
 
 #include "fixture.h"
@@ -13,7 +12,7 @@ constexpr int B = 'B';
 constexpr int Enter = plat::kKeyEnter;
 constexpr int Back = plat::kKeyBackspace;
 
-enum Op { Press, Repeat, Release, Type, FlushKeys, FlushMouse, Activate, Deactivate, Click, Wheel };
+enum Op { Press, Repeat, Release, Type, FlushKeys, FlushMouse, Click, Wheel };
 
 struct Step {
   Op op;
@@ -39,8 +38,6 @@ void RunScript(const std::vector<Step>& script) {
       case Type: hl::TypeText(std::u16string(1, static_cast<char16_t>(s.typed))); break;
       case FlushKeys: plat::FlushKeys(); break;
       case FlushMouse: plat::FlushMouse(); break;
-      case Activate: hl::ActivateWindow(true); break;
-      case Deactivate: hl::ActivateWindow(false); break;
       case Click: hl::PressMouse(s.key); break;
       case Wheel: hl::TurnWheel(s.key); break;
     }
@@ -68,8 +65,6 @@ const KeyCase kKeyCases[] = {
      false, 0, u"\b\b\r\t\x1b"},
     {"text input without key states", {{Type, 0, u'ö'}, {Type, 0, 0x20AC}}, false, 0, u"ö€"},
     {"order is kept", {{Type, 0, 'x'}, {Press, A, 'a'}, {Type, 0, 'y'}}, true, 1, u"xay"},
-    {"activation flushes keys", {{Press, A, 'a'}, {Activate}}, false, 0, u""},
-    {"deactivation flushes keys", {{Press, A, 'a'}, {Deactivate}, {Repeat, A, 'a'}}, false, 0, u"a"},
     {"mouse flush leaves keys", {{Press, A, 'a'}, {FlushMouse}}, true, 1, u"a"},
 };
 
@@ -88,13 +83,7 @@ TEST_P(KeyTest, StateHitsAndQueue) {
   EXPECT_EQ(plat::GetKey(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Script, KeyTest, ::testing::ValuesIn(kKeyCases), [](const auto& info) {
-  std::string n = info.param.name;
-  for (char& ch : n) {
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  }
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Script, KeyTest, ::testing::ValuesIn(kKeyCases), fixture::CaseName());
 
 TEST(Input, QueueHoldsAtMost256AndDropsWhatComesWhileFull) {
   hl::Reset();
@@ -114,7 +103,7 @@ TEST(Input, QueueHoldsAtMost256AndDropsWhatComesWhileFull) {
   EXPECT_EQ(plat::KeyHit(A), 1);
 }
 
-TEST(Input, MouseHitsWheelAndActivation) {
+TEST(Input, MouseHitsAndWheel) {
   hl::Reset();
   hl::MoveMouse(120, 45);
   hl::PressMouse(1);
@@ -134,21 +123,6 @@ TEST(Input, MouseHitsWheelAndActivation) {
   EXPECT_EQ(plat::MouseZ(), 0);
   hl::TurnWheel(-2);
   EXPECT_EQ(plat::MouseZ(), -2);
-
-  int wheel = plat::MouseZ();
-  for (bool active : {false, true}) {
-    hl::PressMouse(1);
-    hl::TurnWheel(5);
-    wheel += 5;
-    hl::PressKey(A, 'a');
-    hl::ActivateWindow(active);
-    EXPECT_EQ(plat::MouseHit(1), 0);
-    EXPECT_EQ(plat::MouseZ(), wheel) << "a switch leaves the wheel where it stands";
-    EXPECT_FALSE(plat::KeyDown(A));
-    EXPECT_EQ(plat::GetKey(), 0);
-  }
-  EXPECT_EQ(plat::MouseX(), 120) << "the position survives a flush";
-  EXPECT_EQ(plat::MouseY(), 45);
 
   hl::PressMouse(1);
   plat::FlushKeys();

@@ -1,7 +1,6 @@
-// The input state both backends feed: key states and hits, the typed-character
+// Key and mouse state, fed by both backends: key states and hits, the typed-character
 // queue, the mouse position, button hits and the wheel.
 #include <array>
-#include <atomic>
 
 #include "platform/gfx/gfx.h"
 
@@ -25,28 +24,6 @@ struct State {
 };
 
 State state;
-
-// The program's own message boxes, shown from the main thread or the update check's.
-// The focus events they cause reach the main thread only once it handles events again,
-// which after a box of its own is after the box has closed: events up to this long
-// after a box closed are still the box's.
-constexpr uint32_t kOwnBoxEventsMs = 1000;
-std::atomic<int> boxesOpen{0};
-std::atomic<bool> boxClosed{false};
-std::atomic<uint32_t> boxClosedAt{0};
-bool awayToOwnBox = false;  // main thread: focus was lost to an own box
-
-bool OwnBoxFocus(bool gained) {
-  bool own = boxesOpen.load() > 0 ||
-             (boxClosed.load() && plat::MilliSecs() - boxClosedAt.load() < kOwnBoxEventsMs);
-  if (gained) {
-    own = own || awayToOwnBox;
-    awayToOwnBox = false;
-  } else {
-    awayToOwnBox = own;
-  }
-  return own;
-}
 
 bool ValidKey(int key) { return key > 0 && key < kKeys; }
 
@@ -85,30 +62,13 @@ void MousePressed(int button) {
 
 void WheelTurned(int notches) { state.wheel += notches; }
 
-void WindowActivation(bool gained) {
-  if (OwnBoxFocus(gained)) return;
-  plat::FlushKeys();
-  state.mouseHits.fill(0);
-}
-
-void MessageBoxOpened() { ++boxesOpen; }
-
-void MessageBoxClosed() {
-  boxClosedAt = plat::MilliSecs();
-  boxClosed = true;
-  --boxesOpen;
-}
-
-bool MessageBoxOpen() { return boxesOpen.load() > 0; }
+void FlushButtons() { state.mouseHits.fill(0); }
 
 bool IsKeyDown(int key) { return ValidKey(key) && state.down[key]; }
 
 void Reset() {
   state = State{};
-  boxesOpen = 0;
-  boxClosed = false;
-  boxClosedAt = 0;
-  awayToOwnBox = false;
+  ResetFocus();
 }
 
 }  // namespace gfx::input
@@ -140,7 +100,7 @@ void FlushKeys() {
 }
 
 void FlushMouse() {
-  state.mouseHits.fill(0);
+  gfx::input::FlushButtons();
   state.wheel = 0;
 }
 
