@@ -20,7 +20,6 @@
 #include "platform/gfx/timer.h"
 #include "platform/sys/clock.h"
 
-
 namespace {
 
 struct Window {
@@ -128,10 +127,10 @@ void Handle(const SDL_Event& e) {
 // SDL connects to the session bus while it sets up video (screen-saver and input
 // method services). With no bus address in the environment and no user bus socket,
 // libdbus forks to run dbus-launch, which looks up or starts a bus for the display;
-// where no dbus-launch is installed that fork can only fail, and it costs several
-// milliseconds before the window opens. In that case alone SDL is given an address
-// that fails at once, for its set-up only: nothing is lost, and the environment that
-// later children (the browser) see stays as it was.
+// where no dbus-launch is installed that fork can only fail, and it costs milliseconds
+// before the window opens (bench/idle.sh: min_window against min_window_nobus). In that
+// case alone SDL is given an address that fails at once, for its set-up only: nothing
+// is lost, and the environment that later children (the browser) see stays as it was.
 bool Executable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
 
 bool SessionBusOnlyByLaunch() {
@@ -223,7 +222,6 @@ void PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) Handle(e);
 }
-
 
 }  // namespace
 
