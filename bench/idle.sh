@@ -3,6 +3,9 @@
 # one private Xvfb display: time from start to the first drawn frame (and, for the program,
 # to the box chooser drawn), then CPU share and resident memory while idle on the box
 # chooser. Both are watched from outside by window_probe (see its opening comment).
+# min_window runs once more with a session bus address that fails at once, as the
+# program gives SDL where no bus and no dbus-launch are there (sdl_window.cpp): the
+# difference is what that saves at start-up on this machine.
 #
 #   bench/idle.sh [BUILD_DIR] [ROUNDS]     BUILD_DIR: a Release build (default build-rel)
 #
@@ -64,6 +67,7 @@ for _ in $(seq "$rounds"); do
   # the background in the box chooser.
   (cd "$work/qel" && probe qel2013 -x 360 -y 300 -- ./qel2013) >>"$results"
   probe min_window -1 -x 100 -y 100 -- "$build/bench/min_window" >>"$results"
+  DBUS_SESSION_BUS_ADDRESS=disabled: probe min_window_nobus -1 -x 100 -y 100 -- "$build/bench/min_window" >>"$results"
 done
 
 stop_display
@@ -80,8 +84,9 @@ awk '
   }
   END {
     split("map_ms first_ms second_ms cpu_pct rss_kib threads gl", keys, " ")
-    for (pi = 1; pi <= 2; pi++) {
-      p = (pi == 1) ? "qel2013" : "min_window"
+    split("qel2013 min_window min_window_nobus", programs, " ")
+    for (pi = 1; pi <= 3; pi++) {
+      p = programs[pi]
       line = p " median:"
       for (k = 1; k <= 7; k++) {
         n = cnt[p, keys[k]]; delete a
@@ -94,4 +99,5 @@ awk '
     printf "start to first frame: %.1f ms, to box chooser: %.1f ms\n", m["qel2013", "first_ms"], m["qel2013", "second_ms"]
     if (m["min_window", "cpu_pct"] > 0) printf "idle CPU ratio: %.2f\n", m["qel2013", "cpu_pct"] / m["min_window", "cpu_pct"]
     if (m["min_window", "rss_kib"] > 0) printf "RSS ratio: %.2f\n", m["qel2013", "rss_kib"] / m["min_window", "rss_kib"]
+    printf "a bus address that fails at once: min_window first frame %.1f ms sooner\n", m["min_window", "first_ms"] - m["min_window_nobus", "first_ms"]
   }' "$results"

@@ -21,7 +21,6 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/program.h"
 
-
 namespace {
 
 struct Window {
@@ -129,10 +128,10 @@ void Handle(const SDL_Event& e) {
 // SDL connects to the session bus while it sets up video (screen-saver and input
 // method services). With no bus address in the environment and no user bus socket,
 // libdbus forks to run dbus-launch, which looks up or starts a bus for the display;
-// where no dbus-launch is installed that fork can only fail, and it costs several
-// milliseconds before the window opens. In that case alone SDL is given an address
-// that fails at once, for its set-up only: nothing is lost, and the environment that
-// later children (the browser) see stays as it was.
+// where no dbus-launch is installed that fork can only fail, and it costs milliseconds
+// before the window opens (bench/idle.sh: min_window against min_window_nobus). In that
+// case alone SDL is given an address that fails at once, for its set-up only: nothing
+// is lost, and the environment that later children (the browser) see stays as it was.
 bool SessionBusOnlyByLaunch() {
   const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
   if (address && *address) return false;
@@ -212,7 +211,6 @@ void PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) Handle(e);
 }
-
 
 }  // namespace
 
