@@ -45,10 +45,7 @@ bool CreateDir(std::u16string_view path) {
 int CreateNewFile(std::u16string_view path) {
   std::string bytes;
   if (!sys::PathBytes(path, bytes)) return 0;
-  int fd;
-  do {
-    fd = open(bytes.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = sys::OpenNoWait(bytes, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
   if (fd < 0) return errno == EEXIST ? -1 : 0;
   bool ok = fsync(fd) == 0;
   if (close(fd) != 0) ok = false;
